@@ -1,0 +1,44 @@
+# Shared build settings for our own targets.
+
+# Warnings on, and errors, in our own code only.
+function(vistrels_defaults target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-error=deprecated-declarations)
+endfunction()
+
+# vistrels_library(name ALIAS alias SOURCES ... LIBS ...)
+function(vistrels_library name)
+  cmake_parse_arguments(ARG "" "ALIAS" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(vistrels::${ARG_ALIAS} ALIAS ${name})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  vistrels_defaults(${name})
+endfunction()
+
+# vistrels_test(name SOURCES ... LIBS ...): one GoogleTest executable, run by ctest.
+function(vistrels_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock vistrels::testmain)
+  vistrels_defaults(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VISTRELS_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               TIMEOUT 300)
+endfunction()
+
+# Copies a folder of resources into the build tree's resource folder and installs it.
+function(vistrels_resources subdir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*)
+  foreach(f IN LISTS files)
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${f})
+    configure_file(${f} ${VISTRELS_RESOURCE_DIR}/${rel} COPYONLY)
+  endforeach()
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${subdir} DESTINATION ${VISTRELS_INSTALL_RESOURCE_DIR})
+endfunction()

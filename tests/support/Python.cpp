@@ -1,0 +1,34 @@
+#include "Python.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace testsupport {
+
+PythonResult runPython(const QString& script, const QByteArray& input, const QStringList& args) {
+    QProcess process;
+    QStringList arguments{"-c", script};
+    arguments += args;
+    process.start("/usr/bin/python3", arguments);
+    PythonResult result;
+    if (!process.waitForStarted(30000))
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString temporaryDirectory() {
+    static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    dirs.push_back(std::make_unique<QTemporaryDir>());
+    return dirs.back()->path();
+}
+
+} // namespace testsupport
