@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UUID.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -17,7 +19,7 @@ void printLine(const QString& line);
 // text as it is, anything else through its own description().
 template <class Id> QString idText(const Id& id) {
     if constexpr (std::is_same_v<Id, QUuid>)
-        return id.toString(QUuid::WithoutBraces).toUpper();
+        return platform::uuidString(id);
     else if constexpr (std::is_same_v<Id, QString>)
         return id;
     else if constexpr (std::is_same_v<Id, std::string>)
