@@ -1,5 +1,7 @@
 #include "PerlinGenerator.h"
 
+#include "Vector.h"
+
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -56,6 +58,10 @@ PerlinGenerator::PerlinGenerator() {
 PerlinGenerator& PerlinGenerator::shared() {
     static PerlinGenerator generator;
     return generator;
+}
+
+double PerlinGenerator::noise(const Vector& v) const {
+    return noise(v.x, v.y, v.z);
 }
 
 double PerlinGenerator::noise(double x, double y, double z) const {
