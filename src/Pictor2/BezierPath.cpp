@@ -1,5 +1,9 @@
 #include "BezierPath.h"
 
+#include "Path.h"
+
+#include <QStringList>
+
 #include <limits>
 
 namespace pictor {
@@ -38,6 +42,42 @@ std::pair<BezierPath, BezierPath> BezierPath::splitCurve(double t) const {
         }
     }
     return {BezierPath(std::move(left), Style::curve()), BezierPath(std::move(w), Style::curve())};
+}
+
+} // namespace pictor
+
+namespace pictor {
+
+std::optional<XMLElement> BezierPath::svgElement() const {
+    if (controlPoints.empty())
+        return std::nullopt;
+    if (controlPoints.size() > 4) {
+        Path samples;
+        for (int i = 0; i <= 100; ++i)
+            samples.points.push_back(pointOnPerimeter(i * 0.01));
+        return samples.svgElement();
+    }
+    QStringList rest;
+    for (std::size_t i = 1; i < controlPoints.size(); ++i)
+        rest << pointText(controlPoints[i]);
+    const QString letter = controlPoints.size() == 4 ? QStringLiteral("C") : QStringLiteral("Q");
+    XMLElement element(QStringLiteral("path"));
+    element.addAttribute(QStringLiteral("M ") + pointText(controlPoints.front()) + u' ' + letter +
+                             u' ' + rest.join(u' '),
+                         QStringLiteral("d"));
+    element.strokeColor(Color::black());
+    element.addAttribute(QStringLiteral("none"), QStringLiteral("fill"));
+    return element;
+}
+
+std::optional<XMLElement> BezierPath::debugSVG() const {
+    const std::optional<XMLElement> curve = svgElement();
+    if (!curve)
+        return std::nullopt;
+    XMLElement group(QStringLiteral("g"));
+    group.addChild(*Path(controlPoints).svgElement());
+    group.addChild(*curve);
+    return group;
 }
 
 } // namespace pictor

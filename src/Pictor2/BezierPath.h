@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Vector.h"
+#include "XMLElement.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,13 @@ public:
     // Two curves of the same degree that together trace this one, meeting at B(t); both have
     // the style `curve`.
     std::pair<BezierPath, BezierPath> splitCurve(double t) const;
+
+    // Up to four control points: a "path" whose "d" is "M p0 Q p1 p2" ("C" for four points);
+    // more: the "polyline" of the curve sampled at t = 0, 0.01, …, 1. Black stroke, no fill.
+    // A curve without control points has no element.
+    std::optional<XMLElement> svgElement() const;
+    // A "g" of the control polygon (a "polyline") and the element above.
+    std::optional<XMLElement> debugSVG() const;
 
     std::vector<Vector> controlPoints;
     Style style;

@@ -16,3 +16,17 @@ Vector Circle::point(Angle angle) const {
 }
 
 } // namespace pictor
+
+namespace pictor {
+
+std::optional<XMLElement> Circle::svgElement() const {
+    XMLElement element(QStringLiteral("circle"));
+    element.addAttribute(center.x, QStringLiteral("cx"));
+    element.addAttribute(center.y, QStringLiteral("cy"));
+    element.addAttribute(radius, QStringLiteral("r"));
+    element.strokeColor(Color::black());
+    element.addAttribute(QStringLiteral("none"), QStringLiteral("fill"));
+    return element;
+}
+
+} // namespace pictor

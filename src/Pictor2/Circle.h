@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Vector.h"
+#include "XMLElement.h"
+
+#include <optional>
 
 namespace pictor {
 
@@ -20,6 +23,10 @@ public:
     Vector pointOnPerimeter(double t) const;
     // (cx + r·cos a, cy + r·sin a, 1) for the angle's radians a.
     Vector point(Angle angle) const;
+
+    // "circle" with "cx", "cy", "r", a black "stroke" and "fill" none.
+    std::optional<XMLElement> svgElement() const;
+    std::optional<XMLElement> debugSVG() const { return svgElement(); }
 
     double radius;
     Vector center;

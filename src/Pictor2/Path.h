@@ -2,7 +2,9 @@
 
 #include "Stride.h"
 #include "Vector.h"
+#include "XMLElement.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,10 @@ public:
     }
 
     bool isEmpty() const { return points.empty(); }
+
+    // "polyline" with "points" ("x,y" joined by blanks), a black "stroke" and "fill" none.
+    std::optional<XMLElement> svgElement() const;
+    std::optional<XMLElement> debugSVG() const { return svgElement(); }
 
     // Exact comparison of every coordinate, z included.
     friend bool operator==(const Path&, const Path&) = default;
