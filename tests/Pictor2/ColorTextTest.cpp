@@ -83,6 +83,9 @@ TEST(ColorStringLiteral, EverythingElseIsBlack) {
              u" rgb(1,0,0)", u"rgb()", u"rgb(,)", u"rgbfoo(1,0,0)", u"rgb(1,0,0", u"Seashell",
              u"red ", u"", u"clear",
              u"rgb(-1,0,0)", // a minus sign is no part of the list
+             // The prefixes are compared as whole characters: #️⃣ is no "#", b́ no "b".
+             u"#\uFE0F\u20E3FF0000",
+             u"rgb\u0301rgb(1,0,0)",
          })
         EXPECT_EQ(Color::stringLiteral(text), Color::black())
             << QString::fromUtf16(text).toStdString();
