@@ -68,7 +68,8 @@ public:
     std::optional<QString> errorDescription() const override;
     QString localizedDescription() const override { return *errorDescription(); }
     // The debug description with the coding path, for logs:
-    // typeMismatch(Double, path: ["size", "width"], "Expected to decode Double but found a string instead.")
+    // typeMismatch(Double, path: ["size", "width"], "Expected to decode Double but found a string
+    // instead.")
     QString debugText() const;
 
 private:
@@ -98,8 +99,7 @@ class Decoder;
 
 // How a type is written and read. Specialised for the primitive types below; every other type
 // uses its own encode/decode members.
-template <class T, class Enable = void>
-struct Coding {
+template <class T, class Enable = void> struct Coding {
     static void encode(const T& value, Encoder& encoder) { value.encode(encoder); }
     static T decode(const Decoder& decoder) { return T::decode(decoder); }
     static QString typeName() {
@@ -253,6 +253,7 @@ private:
     friend class KeyedEncodingContainer;
     friend class UnkeyedEncodingContainer;
     friend class SingleValueEncodingContainer;
+    friend void encodePrimitive(Encoder& e, Value v);
     std::shared_ptr<Value> root_;
     CodingPath path_;
 };
@@ -328,7 +329,9 @@ private:
 
 template <> struct Coding<bool> {
     static void encode(bool v, Encoder& e);
-    static bool decode(const Decoder& d) { return coding_detail::asBool(d.value(), d.codingPath()); }
+    static bool decode(const Decoder& d) {
+        return coding_detail::asBool(d.value(), d.codingPath());
+    }
     static QString typeName() { return QStringLiteral("Bool"); }
 };
 
@@ -337,18 +340,19 @@ struct Coding<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bo
     static void encode(T v, Encoder& e);
     static T decode(const Decoder& d) {
         if constexpr (std::is_signed_v<T>)
-            return T(coding_detail::asInt(d.value(), d.codingPath(),
-                                          std::numeric_limits<T>::min(),
+            return T(coding_detail::asInt(d.value(), d.codingPath(), std::numeric_limits<T>::min(),
                                           std::numeric_limits<T>::max(), typeName()));
         else
-            return T(coding_detail::asUInt(d.value(), d.codingPath(),
-                                           std::numeric_limits<T>::max(), typeName()));
+            return T(coding_detail::asUInt(d.value(), d.codingPath(), std::numeric_limits<T>::max(),
+                                           typeName()));
     }
     static QString typeName() {
         if constexpr (std::is_signed_v<T>)
-            return sizeof(T) == 8 ? QStringLiteral("Int") : QStringLiteral("Int%1").arg(sizeof(T) * 8);
+            return sizeof(T) == 8 ? QStringLiteral("Int")
+                                  : QStringLiteral("Int%1").arg(sizeof(T) * 8);
         else
-            return sizeof(T) == 8 ? QStringLiteral("UInt") : QStringLiteral("UInt%1").arg(sizeof(T) * 8);
+            return sizeof(T) == 8 ? QStringLiteral("UInt")
+                                  : QStringLiteral("UInt%1").arg(sizeof(T) * 8);
     }
 };
 
@@ -370,19 +374,25 @@ template <> struct Coding<float> {
 
 template <> struct Coding<QString> {
     static void encode(const QString& v, Encoder& e);
-    static QString decode(const Decoder& d) { return coding_detail::asString(d.value(), d.codingPath()); }
+    static QString decode(const Decoder& d) {
+        return coding_detail::asString(d.value(), d.codingPath());
+    }
     static QString typeName() { return QStringLiteral("String"); }
 };
 
 template <> struct Coding<QByteArray> {
     static void encode(const QByteArray& v, Encoder& e);
-    static QByteArray decode(const Decoder& d) { return coding_detail::asData(d.value(), d.codingPath()); }
+    static QByteArray decode(const Decoder& d) {
+        return coding_detail::asData(d.value(), d.codingPath());
+    }
     static QString typeName() { return QStringLiteral("Data"); }
 };
 
 template <> struct Coding<QDateTime> {
     static void encode(const QDateTime& v, Encoder& e);
-    static QDateTime decode(const Decoder& d) { return coding_detail::asDate(d.value(), d.codingPath()); }
+    static QDateTime decode(const Decoder& d) {
+        return coding_detail::asDate(d.value(), d.codingPath());
+    }
     static QString typeName() { return QStringLiteral("Date"); }
 };
 
@@ -416,6 +426,7 @@ inline SingleValueDecodingContainer Decoder::singleValueContainer() const {
     return SingleValueDecodingContainer(*this);
 }
 
+// Stores a primitive as the encoder's whole value.
 void encodePrimitive(Encoder& e, Value v);
 
 template <class T>

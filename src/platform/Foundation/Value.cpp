@@ -5,7 +5,9 @@
 
 namespace platform {
 
-bool Dictionary::contains(const QString& key) const { return find(key) != nullptr; }
+bool Dictionary::contains(const QString& key) const {
+    return find(key) != nullptr;
+}
 
 const Value* Dictionary::find(const QString& key) const {
     for (const auto& [k, v] : entries_)
@@ -39,8 +41,12 @@ bool Dictionary::remove(const QString& key) {
     return true;
 }
 
-std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const { return entries_.begin(); }
-std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const { return entries_.end(); }
+std::vector<Dictionary::Entry>::const_iterator Dictionary::begin() const {
+    return entries_.begin();
+}
+std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const {
+    return entries_.end();
+}
 
 bool operator==(const Dictionary& a, const Dictionary& b) {
     if (a.size() != b.size())
@@ -86,12 +92,12 @@ double Value::toReal() const {
 QString Value::kindDescription() const {
     switch (type()) {
     case Type::Null:
-        return QStringLiteral("null");
+        return QStringLiteral("a null value");
     case Type::Bool:
-        return QStringLiteral("bool");
+        return QStringLiteral("a number");
     case Type::Integer:
     case Type::Real:
-        return QStringLiteral("number");
+        return QStringLiteral("a number");
     case Type::String:
         return QStringLiteral("a string/data");
     case Type::Data:

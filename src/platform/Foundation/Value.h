@@ -59,7 +59,9 @@ public:
     Value(Array a) : v_(std::move(a)) {}
     Value(platform::Dictionary d) : v_(std::move(d)) {}
 
-    Type type() const { return Type(v_.index() == 3 ? 2 : (v_.index() > 3 ? v_.index() - 1 : v_.index())); }
+    Type type() const {
+        return Type(v_.index() == 3 ? 2 : (v_.index() > 3 ? v_.index() - 1 : v_.index()));
+    }
     bool isNull() const { return type() == Type::Null; }
     bool isBool() const { return type() == Type::Bool; }
     bool isInteger() const { return type() == Type::Integer; }
