@@ -11,8 +11,7 @@ namespace outline {
 // Builds interface files that name the container class.
 class ContainerLoader : public QUiLoader {
 public:
-    QWidget* createWidget(const QString& className, QWidget* parent,
-                          const QString& name) override {
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
         if (className != QLatin1String("UIOutlineView"))
             return QUiLoader::createWidget(className, parent, name);
         auto* container = new UIOutlineView(parent);
@@ -39,8 +38,8 @@ UIOutlineView* UIOutlineView::loadFromNib(const platform::Bundle& bundle) {
         containers << container;
     containers << root->findChildren<UIOutlineView*>(QString(), Qt::FindDirectChildrenOnly);
     for (UIOutlineView* container : containers)
-        container->outlineView =
-            container->findChild<QTreeView*>(QStringLiteral("outlineView"), Qt::FindDirectChildrenOnly);
+        container->outlineView = container->findChild<QTreeView*>(QStringLiteral("outlineView"),
+                                                                  Qt::FindDirectChildrenOnly);
 
     if (containers.isEmpty()) {
         delete root;

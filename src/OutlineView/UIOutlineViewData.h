@@ -447,8 +447,8 @@ private:
             return;
         if (parent && !findIn(simulated, *parent, children_))
             return;
-        Data* fromLevel = from->first ? &*(findIn(simulated, *from->first, children_)->*children_)
-                                      : &simulated;
+        Data* fromLevel =
+            from->first ? &*(findIn(simulated, *from->first, children_)->*children_) : &simulated;
         E moving = (*fromLevel)[static_cast<size_t>(from->second)];
         fromLevel->erase(fromLevel->begin() + from->second);
         int destination = 0;
