@@ -4,6 +4,7 @@
 #include <NumberText.h>
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <charconv>
 #include <cmath>
@@ -60,6 +61,16 @@ Color fromRGBList(QStringView text) {
     return Color::fromComponents(numbers);
 }
 
+// The text begins with these whole characters: "#" followed by a combining mark or a keycap
+// sign is another character and no "#".
+bool hasCharacterPrefix(QStringView text, QStringView prefix) {
+    if (!text.startsWith(prefix))
+        return false;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(prefix.size());
+    return finder.isAtBoundary();
+}
+
 const QString& caseName(Color::FormatStyle::Format format) {
     static const QString names[] = {QStringLiteral("hex"), QStringLiteral("hexAlpha"),
                                     QStringLiteral("rgba")};
@@ -69,9 +80,9 @@ const QString& caseName(Color::FormatStyle::Format format) {
 } // namespace
 
 Color Color::stringLiteral(QStringView text) {
-    if (text.startsWith(u'#'))
+    if (hasCharacterPrefix(text, u"#"))
         return hexString(text);
-    if (text.startsWith(u"rgb"))
+    if (hasCharacterPrefix(text, u"rgb"))
         return fromRGBList(text);
     return name(text).value_or(black());
 }

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <QUuid>
 
 #include <bit>
 #include <cmath>
@@ -47,6 +48,8 @@ public:
     void combine(const QString& text) { combine(QStringView(text)); }
     // The length, then the bytes.
     void combine(QByteArrayView bytes);
+    // The 16 bytes.
+    void combine(const QUuid& uuid) { combine(QByteArrayView(uuid.toRfc4122())); }
     template <Hashable T> void combine(const T& value) { value.hash(*this); }
 
     std::size_t finalize() const;

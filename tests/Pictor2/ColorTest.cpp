@@ -1,6 +1,8 @@
 #include <Color.h>
 
 #include <Coding.h>
+#include <PropertyList.h>
+#include <Python.h>
 
 #include <gtest/gtest.h>
 
@@ -246,4 +248,25 @@ TEST(Color, DecodingFailsOnAMissingOrNonNumericComponent) {
         wrong.set(key, Value(true));
         EXPECT_THROW(decodeColor(wrong), platform::DecodingError) << key.toStdString();
     }
+}
+
+TEST(Color, PropertyListIsADictionaryOfFourRealsForOtherReaders) {
+    const QByteArray ours =
+        platform::PropertyListEncoder().encode(Color(1, 0.5, 0, 0.25)); // binary
+    const auto read = testsupport::runPython(
+        "import plistlib, sys\n"
+        "d = plistlib.loads(sys.stdin.buffer.read())\n"
+        "print(list(d.keys()), [type(v).__name__ for v in d.values()], list(d.values()))\n",
+        ours);
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_EQ(read.out.trimmed(), "['red', 'green', 'blue', 'alpha'] ['float', 'float', 'float', "
+                                  "'float'] [1.0, 0.5, 0.0, 0.25]");
+
+    // Written elsewhere, with an integer component and an extra key, in XML.
+    const auto written = testsupport::runPython(
+        "import plistlib, sys\n"
+        "d = {'alpha': 1.0, 'blue': 0.5, 'green': 1, 'red': 2.5, 'name': 'x'}\n"
+        "sys.stdout.buffer.write(plistlib.dumps(d, fmt=plistlib.FMT_XML))\n");
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+    expectComponents(platform::PropertyListDecoder().decode<Color>(written.out), {2.5, 1, 0.5, 1});
 }

@@ -2,6 +2,7 @@
 #include <NamedColors.h>
 
 #include <Coding.h>
+#include <PropertyList.h>
 
 #include <gtest/gtest.h>
 
@@ -80,9 +81,19 @@ TEST(ColorStringLiteral, EverythingElseIsBlack) {
              u"rgba(1, 0, 0, 1)", // blanks inside the parentheses
              u"RGB(1,0,0)",       // capitals reach the name lookup
              u" #FF0000",         // a leading blank reaches the name lookup
-             u" rgb(1,0,0)", u"rgb()", u"rgb(,)", u"rgbfoo(1,0,0)", u"rgb(1,0,0", u"Seashell",
-             u"red ", u"", u"clear",
+             u" rgb(1,0,0)",
+             u"rgb()",
+             u"rgb(,)",
+             u"rgbfoo(1,0,0)",
+             u"rgb(1,0,0",
+             u"Seashell",
+             u"red ",
+             u"",
+             u"clear",
              u"rgb(-1,0,0)", // a minus sign is no part of the list
+             // The prefixes are compared as whole characters: #️⃣ is no "#", b́ no "b".
+             u"#\uFE0F\u20E3FF0000",
+             u"rgb\u0301rgb(1,0,0)",
          })
         EXPECT_EQ(Color::stringLiteral(text), Color::black())
             << QString::fromUtf16(text).toStdString();
@@ -120,6 +131,9 @@ TEST(ColorFormatStyle, CodedAsOneKeyPerCase) {
         const Value tree = platform::Encoder::encodeValue(style);
         EXPECT_EQ(platform::Decoder(tree).decode<Style>(), style);
     }
+    EXPECT_EQ(platform::JSONEncoder().encode(Style::hexAlpha()), R"({"format":{"hexAlpha":{}}})");
+    EXPECT_EQ(platform::JSONDecoder().decode<Style>(R"({"format":{"rgba":{},"other":1}})"),
+              Style::rgba());
     EXPECT_EQ(decodeStyle(dict({{"rgba", empty}, {"other", Value(1)}})), Style::rgba());
     EXPECT_EQ(decodeStyle(dict({{"hex", dict({{"ignored", Value(true)}})}})), Style::hex());
 }

@@ -47,6 +47,9 @@ TEST(Hasher, OrderAndBoundariesMatter) {
     EXPECT_NE(hashOf(QByteArrayView("ab"), QByteArrayView("c")),
               hashOf(QByteArrayView("a"), QByteArrayView("bc")));
     EXPECT_EQ(hashOf(QStringLiteral("frame")), hashOf(QStringLiteral("frame")));
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid();
+    EXPECT_EQ(hashOf(a), hashOf(QUuid(a.toString())));
+    EXPECT_NE(hashOf(a), hashOf(b));
 }
 
 TEST(Hasher, HashableTypesWorkInStandardAndQtContainers) {

@@ -1,6 +1,7 @@
 #include <Size.h>
 
 #include <Coding.h>
+#include <PropertyList.h>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,13 @@ TEST(Size, EqualityAndHashingTreatSignedZerosAlike) {
 TEST(Size, CodingRoundTrips) {
     const Size size(3000, 2000.5, 12.25);
     EXPECT_EQ(platform::Decoder(platform::Encoder::encodeValue(size)).decode<Size>(), size);
+    for (auto format : {platform::plist::Format::binary, platform::plist::Format::xml}) {
+        platform::PropertyListEncoder encoder;
+        encoder.outputFormat = format;
+        const Size odd(-0.0, 1e-300, 12345.678);
+        EXPECT_EQ(platform::PropertyListDecoder().decode<Size>(encoder.encode(odd)), odd);
+        EXPECT_EQ(platform::PropertyListDecoder().decode<Size>(encoder.encode(size)), size);
+    }
 
     const Value tree = platform::Encoder::encodeValue(size);
     QStringList keys;
