@@ -1,6 +1,7 @@
 #include "OverlayGen.h"
 
 #include <Coding.h>
+#include <UTType.h>
 
 #include <QStringList>
 
@@ -77,6 +78,12 @@ std::unique_ptr<OverlayGen> OverlayGen::decode(const platform::Decoder& decoder)
 
 bool operator==(const OverlayGen& a, const OverlayGen& b) {
     return a.size() == b.size() && a.ratios() == b.ratios();
+}
+
+const platform::UTType& utTypeAspectRatio() {
+    static const platform::UTType type =
+        platform::UTType::exportedAs(QStringLiteral("vistrel.aspect-ratio"));
+    return type;
 }
 
 } // namespace overlay

@@ -15,6 +15,7 @@
 namespace platform {
 class Encoder;
 class Decoder;
+class UTType;
 } // namespace platform
 
 namespace overlay {
@@ -79,6 +80,10 @@ private:
 
 // Size and frame lines; the background colour is not compared.
 bool operator==(const OverlayGen& a, const OverlayGen& b);
+
+// The document type "vistrel.aspect-ratio", also the name of the extended attribute that carries
+// the document inside exported PNG files.
+const platform::UTType& utTypeAspectRatio();
 
 } // namespace overlay
 

@@ -3,6 +3,7 @@
 
 #include <PropertyList.h>
 #include <Python.h>
+#include <UTType.h>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,10 @@ TEST(OverlayGen, DescriptionNamesTheTopLevelRatios) {
         EXPECT_EQ(OverlayGen(1, 1, 0, Color::clear(), c.ratios).description(),
                   QString::fromLatin1(c.text));
     }
+}
+
+TEST(OverlayGen, DocumentTypeIsTheAspectRatioType) {
+    EXPECT_EQ(utTypeAspectRatio().identifier(), QStringLiteral("vistrel.aspect-ratio"));
 }
 
 // ---- coded form ----------------------------------------------------------------------------
