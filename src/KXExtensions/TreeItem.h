@@ -5,6 +5,7 @@
 // other alive until the link is broken by removeChildren or by assigning parent or children.
 
 #include "Coding.h"
+#include "Describe.h"
 
 #include <QString>
 
@@ -17,24 +18,6 @@
 #include <vector>
 
 namespace kx {
-
-// The text of a value for descriptions: QString itself, numbers in decimal, or the value's own
-// description().
-template <class T>
-concept Describable = std::same_as<T, QString> || std::is_arithmetic_v<T> || requires(const T& t) {
-    { t.description() } -> std::convertible_to<QString>;
-};
-
-template <Describable T> QString describe(const T& value) {
-    if constexpr (std::same_as<T, QString>)
-        return value;
-    else if constexpr (std::is_same_v<T, bool>)
-        return value ? QStringLiteral("true") : QStringLiteral("false");
-    else if constexpr (std::is_arithmetic_v<T>)
-        return QString::number(value);
-    else
-        return value.description();
-}
 
 template <class T>
 requires std::equality_comparable<T>

@@ -89,7 +89,7 @@ public:
         UIOutlineViewData<E>& model = *coordinator_;
         QTreeView* outline = model.outlineView();
         const Data old = model.shownTree();
-        const Data current = data.get();
+        const Data current = withoutRepeatedIds(data.get(), children);
         const auto actions = calculateDiff(old, current, children);
         model.setData(data);
         for (const auto& action : actions)
@@ -103,11 +103,8 @@ public:
                 model.reloadItem(action.parent()->id);
         }
         place(model, outline, current, std::nullopt);
-
-        if (sameShape(model.shownTree(), current))
-            model.settle(current);
-        else
-            resetView(model, outline, current);
+        if (!model.settle(current))
+            outline->expandAll();
     }
 
 private:
@@ -134,29 +131,6 @@ private:
             if (const auto& sub = element.*children)
                 place(model, outline, *sub, element.id);
         }
-    }
-
-    bool sameShape(const Data& a, const Data& b) const {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (a[i].id != b[i].id)
-                return false;
-            const auto& x = a[i].*children;
-            const auto& y = b[i].*children;
-            const bool xEmpty = !x || x->empty();
-            const bool yEmpty = !y || y->empty();
-            if (xEmpty != yEmpty || (!xEmpty && !sameShape(*x, *y)))
-                return false;
-        }
-        return true;
-    }
-
-    // The last resort when the rows cannot be brought to the tree step by step (the tree
-    // repeats an ID): show the tree afresh.
-    void resetView(UIOutlineViewData<E>& model, QTreeView* outline, const Data& current) {
-        model.reset(current);
-        outline->expandAll();
     }
 
     QPointer<UIOutlineView> container_;

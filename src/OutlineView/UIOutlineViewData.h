@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPointer>
+#include <QSet>
 #include <QTreeView>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -32,6 +33,28 @@ namespace outline {
 // moves on to the current tree only by announced changes (insertItem, removeItem, moveItem and
 // the drops), so the view and the model never disagree. OutlineView announces the changes on
 // each update.
+// The tree without the elements whose ID already occurred earlier, depth first (with their
+// subtrees): the elements that searches by ID find. A tree with a repeated ID cannot be shown
+// row for row, since a row is known by its ID.
+template <TreeElement E>
+std::vector<E> withoutRepeatedIds(const std::vector<E>& tree, Children<E> children) {
+    QSet<ID<E>> seen;
+    std::function<std::vector<E>(const std::vector<E>&)> keep = [&](const std::vector<E>& level) {
+        std::vector<E> kept;
+        for (const E& element : level) {
+            if (seen.contains(element.id))
+                continue;
+            seen.insert(element.id);
+            kept.push_back(element);
+            auto& sub = kept.back().*children;
+            if (sub)
+                sub = keep(*sub);
+        }
+        return kept;
+    };
+    return keep(tree);
+}
+
 template <class E> class UIOutlineViewData : public QAbstractItemModel {
     static_assert(std::is_same_v<ID<E>, QUuid>, "outline rows are identified by UUIDs");
 
@@ -43,14 +66,15 @@ public:
                       platform::Binding<std::optional<E>> selection, RowContent rowContent,
                       QObject* parent = nullptr)
         : QAbstractItemModel(parent), data_(std::move(data)), selection_(std::move(selection)),
-          children_(children), rowContent_(std::move(rowContent)), shown_(data_.get()) {}
+          children_(children), rowContent_(std::move(rowContent)),
+          shown_(withoutRepeatedIds(data_.get(), children)) {}
 
     const platform::Binding<Data>& data() const { return data_; }
     void setData(platform::Binding<Data> data) { data_ = std::move(data); }
     Children<E> children() const { return children_; }
     bool animateMoves() const { return animateMoves_; }
 
-    // The tree as the view was last told about it.
+    // The tree as the view was last told about it (without repeated IDs).
     const Data& shownTree() const { return shown_; }
 
     // Becomes the model, delegate and drop handler of `view`, and makes the row widgets.
@@ -115,8 +139,8 @@ public:
         const auto id = item(child);
         if (!id)
             return {};
-        const auto parentElement = searchForParent(shown_, *id, children_);
-        return parentElement ? indexForItem(parentElement->id) : QModelIndex();
+        const auto place = placeIn(shown_, *id);
+        return place ? indexForItem(place->first) : QModelIndex();
     }
 
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -343,31 +367,31 @@ public:
         return true;
     }
 
-    // Takes `tree` as the shown tree. It must have the shown tree's rows in the same places;
-    // only values and the presence of empty child collections may differ. Rows whose
-    // expandability changes are laid out again.
-    void settle(const Data& tree) {
+    // Takes `tree` as the shown tree. When it has the shown tree's rows in the same places
+    // (only values and the presence of empty child collections differ), the rows stay and those
+    // whose expandability changes are laid out again; true then. Otherwise the view is told to
+    // start afresh, losing its expansion state; false then.
+    bool settle(const Data& tree) {
+        if (!sameRows(shown_, tree)) {
+            beginResetModel();
+            shown_ = tree;
+            endResetModel();
+            return false;
+        }
         bool expandabilityChanged = false;
         const auto before = flatChildren(shown_, children_);
         const auto after = flatChildren(tree, children_);
-        for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        for (size_t i = 0; i < before.size(); ++i)
             if ((before[i].*children_).has_value() != (after[i].*children_).has_value())
                 expandabilityChanged = true;
         if (!expandabilityChanged) {
             shown_ = tree;
-            return;
+            return true;
         }
         emit layoutAboutToBeChanged();
         shown_ = tree;
         emit layoutChanged();
-    }
-
-    // Replaces the shown tree wholesale; the view loses its expansion state and row widgets are
-    // made again.
-    void reset(const Data& tree) {
-        beginResetModel();
-        shown_ = tree;
-        endResetModel();
+        return true;
     }
 
 private:
@@ -382,16 +406,40 @@ private:
         return position + QStringLiteral(" in ") + parent;
     }
 
+    // The parent item and position of the element with the ID, found without copying.
     std::optional<Place> placeIn(const Data& tree, const QUuid& id) const {
-        if (const auto parentElement = searchForParent(tree, id, children_)) {
-            if (const auto& sub = (*parentElement).*children_)
-                if (const auto position = rootIndex(*sub, id))
-                    return Place{parentElement->id, *position};
-            return std::nullopt;
+        std::optional<Place> found;
+        std::function<bool(const Data&, const std::optional<QUuid>&)> walk =
+            [&](const Data& level, const std::optional<QUuid>& parent) {
+                for (size_t i = 0; i < level.size(); ++i) {
+                    if (level[i].id == id) {
+                        found = Place{parent, static_cast<int>(i)};
+                        return true;
+                    }
+                }
+                for (const E& element : level)
+                    if (const auto& sub = element.*children_; sub && walk(*sub, element.id))
+                        return true;
+                return false;
+            };
+        walk(tree, std::nullopt);
+        return found;
+    }
+
+    bool sameRows(const Data& a, const Data& b) const {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].id != b[i].id)
+                return false;
+            const auto& x = a[i].*children_;
+            const auto& y = b[i].*children_;
+            const bool xEmpty = !x || x->empty();
+            const bool yEmpty = !y || y->empty();
+            if (xEmpty != yEmpty || (!xEmpty && !sameRows(*x, *y)))
+                return false;
         }
-        if (const auto position = rootIndex(tree, id))
-            return Place{std::nullopt, *position};
-        return std::nullopt;
+        return true;
     }
 
     static E* findIn(Data& tree, const QUuid& id, Children<E> children) {

@@ -195,3 +195,13 @@ TEST_F(OutlineUpdateTest, ExpansionSurvivesOtherChanges) {
     EXPECT_FALSE(view()->isExpanded(indexOf(1)));
     EXPECT_TRUE(view()->isExpanded(indexOf(4)));
 }
+
+TEST_F(OutlineUpdateTest, RepeatedIdsShowOnlyTheFirstOccurrence) {
+    // 1 nested inside its own copy would make an endless tree of rows.
+    show("1(2(1)),2,3");
+    EXPECT_EQ(modelShape(*model), "1(2()),3");
+    findItem(doc.tree, 3)->children = items("1,4");
+    update();
+    EXPECT_EQ(modelShape(*model), "1(2()),3(4)");
+    expectRowWidgets();
+}
