@@ -12,8 +12,11 @@ namespace kx {
 
 namespace {
 
-QString localPath(const QUrl& url) {
-    return url.isLocalFile() ? url.toLocalFile() : url.path();
+// The local path of a file URL; other URLs name no file here.
+QString localPath(const QUrl& url, FileError::Operation operation) {
+    if (!url.isLocalFile())
+        throw FileError(operation, url.toString(), EINVAL);
+    return url.toLocalFile();
 }
 
 class Descriptor {
@@ -33,7 +36,7 @@ private:
 } // namespace
 
 QByteArray readFile(const QUrl& url) {
-    const QString path = localPath(url);
+    const QString path = localPath(url, FileError::Operation::read);
     const QByteArray native = QFile::encodeName(path);
     Descriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
@@ -60,7 +63,7 @@ QByteArray readFile(const QUrl& url) {
 }
 
 void writeFile(const QByteArray& bytes, const QUrl& url) {
-    const QString path = localPath(url);
+    const QString path = localPath(url, FileError::Operation::write);
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(path);
 
@@ -78,7 +81,7 @@ void writeFile(const QByteArray& bytes, const QUrl& url) {
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temporary = QFile::encodeName(
             info.path() + QStringLiteral("/.%1.%2.tmp")
-                              .arg(info.fileName())
+                              .arg(info.fileName().left(64)) // stays within a name's length
                               .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)

@@ -90,6 +90,9 @@ TEST_F(CodingFiles, ReadFailuresPassTheirErrorsOn) {
     EXPECT_THROW(kx::decode<Point>(platform::JSONDecoder(), url("other.json")),
                  platform::DecodingError);
 
+    EXPECT_THROW(kx::decode<Point>(platform::JSONDecoder(), QUrl("https://example.com/p.json")),
+                 kx::FileError);
+
     QDir(dir).mkdir("folder");
     try {
         kx::decode<Point>(platform::JSONDecoder(), url("folder"));
@@ -116,6 +119,10 @@ TEST_F(CodingFiles, WritingReplacesAFileAndCreatesNoFolder) {
         EXPECT_EQ(e.localizedDescription(), "The folder “missing” doesn’t exist.");
     }
     EXPECT_FALSE(QDir(dir + "/missing").exists());
+
+    const QString longName = QString(250, u'n') + ".json";
+    kx::write(platform::JSONEncoder(), Point{2, "b"}, url(longName));
+    EXPECT_EQ(kx::decode<Point>(platform::JSONDecoder(), url(longName)), (Point{2, "b"}));
 
     // A value the encoder refuses writes nothing, and the old file stays whole.
     put(dir + "/keep.plist", "keep");

@@ -1,5 +1,7 @@
 #include "OutlineTestSupport.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
 
@@ -223,4 +225,26 @@ TEST_F(CoordinatorTest, SeveralDraggedRowsMoveOnlyTheFirst) {
     ASSERT_TRUE(model->dropMimeData(mime.get(), Qt::MoveAction, -1, 0, indexOf(4)));
     EXPECT_EQ(itemShape(doc.tree), "1,3,4(2)");
     EXPECT_EQ(modelShape(*model), "1,3,4(2)");
+}
+
+TEST_F(CoordinatorTest, DropEventOnARowMovesTheDraggedElementIntoIt) {
+    show("1,2,3()");
+    container->resize(300, 400);
+    container->show();
+    QWidget* viewport = view()->viewport();
+    const QPoint onto = view()->visualRect(indexOf(3)).center();
+    auto mime = std::unique_ptr<QMimeData>(model->mimeData({indexOf(1)}));
+
+    QDragEnterEvent enter(onto, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(onto, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    ASSERT_TRUE(move.isAccepted());
+    QDropEvent drop(onto, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
+    EXPECT_EQ(itemShape(doc.tree), "2,3(1)");
+    EXPECT_EQ(modelShape(*model), "2,3(1)");
 }
