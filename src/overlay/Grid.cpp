@@ -28,4 +28,14 @@ void Grid::draw(pictor::DrawingContext& context) const {
     context.addShape(baseRect);
 }
 
+void Grid::draw(platform::CGContext& context) const {
+    if (clearParent)
+        context.clearRect(cgr::makeCGRect(baseRect));
+    cgr::draw(baseRect, context);
+    for (const pictor::Line& line : rowLines())
+        cgr::draw(line, context);
+    for (const pictor::Line& line : columnLines())
+        cgr::draw(line, context);
+}
+
 } // namespace overlay
