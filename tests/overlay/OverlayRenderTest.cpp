@@ -151,6 +151,17 @@ TEST(OverlayRender, PixelRowsEveryHundredPixels) {
                     {QJsonArray{"runs", 1500, runs}, QJsonArray{"runs", 100, QJsonArray()}});
 }
 
+TEST(OverlayRender, GridsDenserThanThePixelsCoverTheFrame) {
+    // A billion parts each way: far more lines than pixels, drawn in bounded time and memory,
+    // and together they cover the whole inside.
+    AspectRatio ratio = frame(1, 1, blue, 1);
+    ratio.rowType = GridType::divisor(1000000000);
+    ratio.columnType = GridType::divisor(1000000000);
+    const OverlayGen o(300, 200, 0, Color::clear(), {ratio});
+    checkWithPillow(o.render(), {QJsonArray{"bbox", 50, 0, 250, 200},
+                                 QJsonArray{"fill", 51, 1, 249, 199, bluePixel}});
+}
+
 TEST(OverlayRender, SizesWithoutAPictureFail) {
     const OverlayGen reference(640, 480, 0, Color::clear(), {frame(1, 1, red)});
     reference.body();
