@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Stride.h"
+#include "Vector.h"
+#include "XMLElement.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace pictor {
+
+// An open polyline through its points; the last point is not joined back to the first.
+class Path {
+public:
+    Path() = default;
+    explicit Path(std::vector<Vector> points) : points(std::move(points)) {}
+    Path(std::initializer_list<Vector> points) : points(points) {}
+
+    // The path through transform(v) for each v of the stride from `from` towards `to`, `to`
+    // excluded. A step of 0 gives an empty path.
+    template <class Transform>
+    static Path strideFromTo(double from, double to, double by, Transform&& transform) {
+        return mapped(strideTo(from, to, by), transform);
+    }
+    // The same, with `through` itself when the stride lands on it exactly.
+    template <class Transform>
+    static Path strideFromThrough(double from, double through, double by, Transform&& transform) {
+        return mapped(strideThrough(from, through, by), transform);
+    }
+
+    bool isEmpty() const { return points.empty(); }
+
+    // "polyline" with "points" ("x,y" joined by blanks), a black "stroke" and "fill" none.
+    std::optional<XMLElement> svgElement() const;
+    std::optional<XMLElement> debugSVG() const { return svgElement(); }
+
+    // Exact comparison of every coordinate, z included.
+    friend bool operator==(const Path&, const Path&) = default;
+
+    std::vector<Vector> points;
+
+private:
+    template <class Transform>
+    static Path mapped(const std::vector<double>& values, Transform& transform) {
+        Path path;
+        path.points.reserve(values.size());
+        for (double value : values)
+            path.points.push_back(transform(value));
+        return path;
+    }
+};
+
+} // namespace pictor

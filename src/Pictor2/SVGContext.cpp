@@ -1,0 +1,144 @@
+#include "SVGContext.h"
+
+#include <Error.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sstream>
+#include <unordered_map>
+
+namespace pictor {
+
+namespace {
+
+std::shared_ptr<pugi::xml_document> newDocument() {
+    auto document = std::make_shared<pugi::xml_document>();
+    pugi::xml_node declaration = document->append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "no";
+    return document;
+}
+
+// True when the root has children and all of them are elements.
+bool holdsOnlyElements(pugi::xml_node root) {
+    if (!root.first_child())
+        return false;
+    for (pugi::xml_node child : root.children())
+        if (child.type() != pugi::node_element)
+            return false;
+    return true;
+}
+
+QString quoted(const QString& text) {
+    return QStringLiteral("“") + text + QStringLiteral("”");
+}
+
+} // namespace
+
+SVGContext::SVGContext(int width, int height, bool debug)
+    : debug(debug), width_(width), height_(height), document_(newDocument()),
+      svg_(document_, document_->append_child("svg")) {
+    svg_.addAttribute(width, QStringLiteral("width"));
+    svg_.addAttribute(height, QStringLiteral("height"));
+    svg_.addAttribute(svgNamespace(), QStringLiteral("xmlns"));
+    svg_.addAttribute(inkscapeNamespace(), QStringLiteral("xmlns:inkscape"));
+}
+
+void SVGContext::setSvg(const XMLElement& root) {
+    pugi::xml_node copy = document_->insert_copy_after(root.node(), svg_.node());
+    document_->remove_child(svg_.node());
+    svg_ = XMLElement(document_, copy);
+}
+
+void SVGContext::groupElements(SVGAttribute attribute) {
+    pugi::xml_node root = svg_.node();
+    if (!holdsOnlyElements(root))
+        return;
+    const std::string key = rawValue(attribute).toStdString();
+
+    // Layers are kept on a side node of the same document until the root is refilled.
+    pugi::xml_node holding = document_->append_child("layers");
+    std::unordered_map<std::string, pugi::xml_node> layers;
+    while (pugi::xml_node element = root.first_child()) {
+        const std::string value = element.attribute(key.c_str()).value();
+        auto [found, added] = layers.try_emplace(value);
+        if (added)
+            found->second = holding.append_child("g");
+        found->second.append_move(element);
+    }
+    int number = 0;
+    for (auto& [value, layer] : layers) {
+        ++number;
+        const QString label = QString::number(number) + u'-' + QString::fromStdString(value);
+        layer.append_attribute("id") = value.c_str();
+        layer.append_attribute("inkscape:groupmode") = "layer";
+        layer.append_attribute("inkscape:label") = label.toUtf8().constData();
+        root.append_move(layer);
+    }
+    document_->remove_child(holding);
+}
+
+void SVGContext::breakGroups() {
+    pugi::xml_node root = svg_.node();
+    if (!holdsOnlyElements(root))
+        return;
+    std::vector<pugi::xml_node> elements;
+    for (pugi::xml_node element : root.children())
+        elements.push_back(element);
+    for (pugi::xml_node element : elements) {
+        if (std::string_view(element.name()) == "g") {
+            while (pugi::xml_node child = element.first_child())
+                root.insert_move_before(child, element);
+            root.remove_child(element);
+        }
+    }
+}
+
+QString SVGContext::svgString(XMLOutputOptions options) const {
+    std::ostringstream out;
+    const unsigned flags = options.prettyPrint ? pugi::format_indent : pugi::format_raw;
+    document_->save(out, "  ", flags, pugi::encoding_utf8);
+    return QString::fromStdString(out.str());
+}
+
+void SVGContext::writeSVG(const QUrl& fileURL, XMLOutputOptions options) const {
+    if (!fileURL.isLocalFile())
+        throw platform::GenericError(
+            QStringLiteral("The file %1 couldn’t be saved.").arg(quoted(fileURL.toString())),
+            QStringLiteral("Only files on this computer can be written."));
+    const QString path = fileURL.toLocalFile();
+    const QFileInfo file(path);
+    const QString text = svgString(options);
+    if (!QDir().mkpath(file.absolutePath()))
+        throw platform::GenericError(
+            QStringLiteral("The folder %1 couldn’t be created.").arg(quoted(file.dir().dirName())),
+            QStringLiteral("The folder %1 could not be made.").arg(file.absolutePath()));
+
+    QSaveFile out(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw platform::GenericError(
+            QStringLiteral("The file %1 couldn’t be saved in the folder %2.")
+                .arg(quoted(file.fileName()), quoted(file.dir().dirName())),
+            out.errorString());
+}
+
+void SVGContext::writeSVG(const QString& path, XMLOutputOptions options) const {
+    writeSVG(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()), options);
+}
+
+void SVGContext::writeSVG(const QString& name, const QUrl& folder, bool includeSubDir,
+                          XMLOutputOptions options) const {
+    QString path = folder.toLocalFile();
+    if (includeSubDir)
+        path = QDir(path).filePath(QStringLiteral("SVG"));
+    path = QDir(path).filePath(name);
+    if (!path.endsWith(QStringLiteral(".svg")))
+        path += QStringLiteral(".svg");
+    writeSVG(QUrl::fromLocalFile(path), options);
+}
+
+} // namespace pictor

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "SVGAttribute.h"
+#include "XMLElement.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace pictor {
+
+// How XML text is laid out.
+struct XMLOutputOptions {
+    // Every element on its own line, indented by its depth; otherwise all on one line.
+    bool prettyPrint = true;
+
+    static XMLOutputOptions pretty() { return {true}; }
+    static XMLOutputOptions compact() { return {false}; }
+};
+
+// Builds one SVG document from drawables: each drawable's element is appended to the root
+// "svg" in the order added. The root can be sorted into Inkscape layers and top-level groups
+// can be dissolved; the result is given as text or written to a file.
+class SVGContext {
+public:
+    static QString svgNamespace() { return QStringLiteral("http://www.w3.org/2000/svg"); }
+    static QString inkscapeNamespace() {
+        return QStringLiteral("http://www.inkscape.org/namespaces/inkscape");
+    }
+
+    SVGContext(int width, int height, bool debug);
+
+    // The root element. Appending to it, or changing it in place, changes the document.
+    XMLElement svg() const { return svg_; }
+    // Makes `root` the document's root element (its subtree is copied in).
+    void setSvg(const XMLElement& root);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // When true, drawables added later are asked for their debug form.
+    bool debug = false;
+
+    // Files the root's elements into one layer group per value of `attribute` (elements
+    // without it under the empty text). A root without children, or with a child that is
+    // not an element, stays as it is.
+    void groupElements(SVGAttribute attribute);
+    // Replaces each top-level "g" by its child nodes (one level only). A root without
+    // children, or with a child that is not an element, stays as it is.
+    void breakGroups();
+
+    // The document around the root element, with the declaration version "1.0", encoding
+    // "UTF-8", standalone "no". The root is shared, not copied.
+    std::shared_ptr<pugi::xml_document> makeDoc() const { return document_; }
+    // The declaration followed by the root and its content.
+    QString svgString(XMLOutputOptions options = {}) const;
+
+    // Write the document's text as UTF-8, atomically, replacing any file of that name; the
+    // folder that holds the file is created first. Throw platform::Error on failure.
+    void writeSVG(const QUrl& fileURL, XMLOutputOptions options = {}) const;
+    // A relative path is taken from the current folder.
+    void writeSVG(const QString& path, XMLOutputOptions options = {}) const;
+    // The file `name` (".svg" appended unless the name already ends in exactly ".svg") in
+    // `folder`, or in its subfolder "SVG" when `includeSubDir` is true.
+    void writeSVG(const QString& name, const QUrl& folder, bool includeSubDir,
+                  XMLOutputOptions options = {}) const;
+
+private:
+    int width_;
+    int height_;
+    std::shared_ptr<pugi::xml_document> document_;
+    XMLElement svg_;
+};
+
+} // namespace pictor

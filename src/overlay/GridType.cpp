@@ -1,0 +1,87 @@
+#include "GridType.h"
+
+#include <QHashFunctions>
+
+#include <array>
+#include <cmath>
+
+namespace overlay {
+
+namespace {
+const QString& caseKey(GridType::Kind kind) {
+    static const std::array<QString, 3> keys = {QStringLiteral("none"), QStringLiteral("pixels"),
+                                                QStringLiteral("divisor")};
+    return keys[std::size_t(kind)];
+}
+const QString payloadKey = QStringLiteral("_0");
+} // namespace
+
+void GridType::encode(platform::Encoder& encoder) const {
+    auto container = encoder.container();
+    auto payload = container.nestedContainer(caseKey(kind_));
+    if (kind_ != Kind::none)
+        payload.encode(payloadKey, n_);
+}
+
+GridType GridType::decode(const platform::Decoder& decoder) {
+    const auto container = decoder.container();
+    std::optional<Kind> found;
+    int matches = 0;
+    for (const QString& key : container.allKeys()) {
+        for (Kind kind : {Kind::none, Kind::pixels, Kind::divisor}) {
+            if (key == caseKey(kind)) {
+                found = kind;
+                ++matches;
+            }
+        }
+    }
+    if (matches != 1) {
+        throw platform::DecodingError::typeMismatch(
+            codingTypeName(),
+            {container.codingPath(), QStringLiteral("Invalid number of keys found, expected one."),
+             nullptr});
+    }
+    const auto payload = container.nestedContainer(caseKey(*found));
+    if (*found == Kind::none)
+        return none();
+    return GridType(*found, payload.decode<std::int64_t>(payloadKey));
+}
+
+size_t qHash(const GridType& grid, size_t seed) noexcept {
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, int(grid.kind()));
+    if (grid.kind() != GridType::Kind::none)
+        seed = combine(seed, qint64(grid.count()));
+    return seed;
+}
+
+std::vector<double> linePositions(const GridType& grid, double length) {
+    double step = 0;
+    switch (grid.kind()) {
+    case GridType::Kind::none:
+        return {};
+    case GridType::Kind::pixels:
+        if (grid.count() < 1)
+            return {};
+        step = double(grid.count());
+        break;
+    case GridType::Kind::divisor:
+        step = length / double(grid.count());
+        if (step == 0 || !std::isfinite(step))
+            return {};
+        break;
+    }
+    if (!std::isfinite(length))
+        return {};
+    std::vector<double> offsets;
+    for (std::int64_t k = 0;; ++k) {
+        const double offset = std::fma(double(k), step, step);
+        const bool inside = step > 0 ? offset < length : offset > length;
+        if (!inside)
+            break;
+        offsets.push_back(offset);
+    }
+    return offsets;
+}
+
+} // namespace overlay

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <Coding.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace overlay {
+
+// How one direction of a frame line's inside is divided: not at all, a line every n pixels, or
+// n equal parts. The count is kept as given; zero and negative counts simply draw nothing.
+class GridType {
+public:
+    enum class Kind { none = 0, pixels = 1, divisor = 2 };
+
+    constexpr GridType() = default; // none
+    static constexpr GridType none() { return GridType(); }
+    static constexpr GridType pixels(std::int64_t n) { return GridType(Kind::pixels, n); }
+    static constexpr GridType divisor(std::int64_t n) { return GridType(Kind::divisor, n); }
+
+    constexpr Kind kind() const { return kind_; }
+    // The payload of pixels and divisor; 0 for none.
+    constexpr std::int64_t count() const { return n_; }
+
+    friend constexpr bool operator==(const GridType&, const GridType&) = default;
+
+    // {"none": {}}, {"pixels": {"_0": n}}, {"divisor": {"_0": n}}
+    void encode(platform::Encoder& encoder) const;
+    static GridType decode(const platform::Decoder& decoder);
+    static QString codingTypeName() { return QStringLiteral("GridType"); }
+
+private:
+    constexpr GridType(Kind kind, std::int64_t n) : kind_(kind), n_(n) {}
+    Kind kind_ = Kind::none;
+    std::int64_t n_ = 0;
+};
+
+// Feeds the case's position, then the payload for pixels and divisor.
+size_t qHash(const GridType& grid, size_t seed = 0) noexcept;
+
+// Offsets of the grid's lines from the start of a side of the given length: the k-th is
+// k * step + step in one fused multiply-add, taken while strictly inside the side.
+std::vector<double> linePositions(const GridType& grid, double length);
+
+} // namespace overlay

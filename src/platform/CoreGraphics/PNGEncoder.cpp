@@ -1,0 +1,313 @@
+#include "PNGEncoder.h"
+
+#include <QImage>
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Straight alpha from premultiplied: c × 255 / a rounded to nearest, from a table per alpha.
+struct Unpremultiply {
+    std::vector<uchar> table; // [a][c]
+    Unpremultiply() : table(256 * 256) {
+        for (unsigned a = 1; a < 256; ++a)
+            for (unsigned c = 0; c < 256; ++c)
+                table[a * 256 + c] = static_cast<uchar>(std::min(255u, (c * 255 + a / 2) / a));
+    }
+    void row(const uchar* src, uchar* dst, int width) const {
+        for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+            const uchar a = src[3];
+            if (a == 255) {
+                std::memcpy(dst, src, 4);
+            } else if (a == 0) {
+                std::memset(dst, 0, 4);
+            } else {
+                const uchar* t = table.data() + a * 256;
+                dst[0] = t[src[0]];
+                dst[1] = t[src[1]];
+                dst[2] = t[src[2]];
+                dst[3] = a;
+            }
+        }
+    }
+};
+
+const Unpremultiply& unpremultiply() {
+    static const Unpremultiply table;
+    return table;
+}
+
+// The zlib stream of the picture's filtered rows, built from independent raw deflate pieces
+// (each ends on a full flush, so none refers to bytes before it) and one adler-32.
+class IdatStream {
+public:
+    explicit IdatStream(std::size_t filteredRowLength) : rowLength_(filteredRowLength) {
+        out_.append(char(0x78)).append(char(0x01)); // deflate, 32 KiB window, fastest
+    }
+    ~IdatStream() {
+        if (open_)
+            deflateEnd(&z_);
+    }
+    IdatStream(const IdatStream&) = delete;
+    IdatStream& operator=(const IdatStream&) = delete;
+
+    bool start() {
+        open_ = deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
+        return open_;
+    }
+
+    bool addRow(const uchar* filtered) {
+        adler_ = adler32_z(adler_, filtered, rowLength_);
+        return deflateSome(filtered, rowLength_, Z_NO_FLUSH);
+    }
+
+    // `count` rows of the "same as the row above" filter: a filter byte 2 and zeros.
+    bool addUnchangedRows(std::size_t count) {
+        if (count < repeatBlockRows() * 2) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (!addRow(unchangedRow().data()))
+                    return false;
+            return true;
+        }
+        if (!deflateSome(nullptr, 0, Z_FULL_FLUSH) || !makeRepeatBlock())
+            return false;
+        const std::size_t blocks = count / repeatBlockRows();
+        const auto blockBytes = static_cast<uLong>(repeatBlockRows() * rowLength_);
+        for (std::size_t i = 0; i < blocks; ++i) {
+            out_.append(repeatBlock_);
+            adler_ = adler32_combine(adler_, repeatAdler_, static_cast<z_off_t>(blockBytes));
+        }
+        for (std::size_t i = blocks * repeatBlockRows(); i < count; ++i)
+            if (!addRow(unchangedRow().data()))
+                return false;
+        return true;
+    }
+
+    std::optional<QByteArray> finish() {
+        if (!deflateSome(nullptr, 0, Z_FINISH))
+            return std::nullopt;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out_.append(char((adler_ >> shift) & 0xff));
+        return std::move(out_);
+    }
+
+private:
+    std::size_t repeatBlockRows() const {
+        return std::max<std::size_t>(1, (std::size_t(1) << 20) / rowLength_);
+    }
+
+    const std::vector<uchar>& unchangedRow() {
+        if (unchanged_.empty()) {
+            unchanged_.assign(rowLength_, 0);
+            unchanged_[0] = 2;
+        }
+        return unchanged_;
+    }
+
+    bool makeRepeatBlock() {
+        if (!repeatBlock_.isEmpty())
+            return true;
+        z_stream z{};
+        if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK)
+            return false;
+        std::vector<uchar> rows;
+        rows.reserve(repeatBlockRows() * rowLength_);
+        for (std::size_t i = 0; i < repeatBlockRows(); ++i)
+            rows.insert(rows.end(), unchangedRow().begin(), unchangedRow().end());
+        std::vector<uchar> buffer(deflateBound(&z, static_cast<uLong>(rows.size())) + 64);
+        z.next_in = rows.data();
+        z.avail_in = static_cast<uInt>(rows.size());
+        z.next_out = buffer.data();
+        z.avail_out = static_cast<uInt>(buffer.size());
+        const int rc = deflate(&z, Z_FULL_FLUSH);
+        const bool ok = rc == Z_OK && z.avail_in == 0 && z.avail_out > 0;
+        repeatBlock_ = QByteArray(reinterpret_cast<const char*>(buffer.data()),
+                                  static_cast<qsizetype>(buffer.size() - z.avail_out));
+        deflateEnd(&z);
+        repeatAdler_ = adler32_z(1, rows.data(), rows.size());
+        return ok;
+    }
+
+    bool deflateSome(const uchar* data, std::size_t length, int flush) {
+        z_.next_in = const_cast<uchar*>(data);
+        z_.avail_in = static_cast<uInt>(length);
+        std::array<uchar, 64 * 1024> buffer;
+        for (;;) {
+            z_.next_out = buffer.data();
+            z_.avail_out = static_cast<uInt>(buffer.size());
+            const int rc = deflate(&z_, flush);
+            if (rc == Z_STREAM_ERROR)
+                return false;
+            out_.append(reinterpret_cast<const char*>(buffer.data()),
+                        static_cast<qsizetype>(buffer.size() - z_.avail_out));
+            if (flush == Z_FINISH ? rc == Z_STREAM_END : z_.avail_out != 0)
+                return z_.avail_in == 0;
+            if (rc == Z_BUF_ERROR && z_.avail_in == 0 && flush != Z_FINISH)
+                return true;
+        }
+    }
+
+    std::size_t rowLength_;
+    z_stream z_{};
+    bool open_ = false;
+    QByteArray out_;
+    uLong adler_ = 1;
+    std::vector<uchar> unchanged_;
+    QByteArray repeatBlock_;
+    uLong repeatAdler_ = 1;
+};
+
+// Filters a changed row with the filter whose bytes, read as signed, sum smallest in magnitude
+// (none, sub or up); writes the filter byte and the filtered bytes to `out`.
+void filterRow(const uchar* row, const uchar* above, std::size_t length, uchar* out,
+               std::vector<uchar>& scratch) {
+    auto cost = [](const uchar* bytes, std::size_t n) {
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            sum += bytes[i] < 128 ? bytes[i] : 256 - bytes[i];
+        return sum;
+    };
+    scratch.resize(length * 2);
+    uchar* sub = scratch.data();
+    uchar* up = scratch.data() + length;
+    for (std::size_t i = 0; i < length; ++i)
+        sub[i] = static_cast<uchar>(row[i] - (i >= 4 ? row[i - 4] : 0));
+    std::uint64_t best = cost(row, length);
+    uchar filter = 0;
+    const uchar* chosen = row;
+    if (const auto c = cost(sub, length); c < best) {
+        best = c;
+        filter = 1;
+        chosen = sub;
+    }
+    if (above) {
+        for (std::size_t i = 0; i < length; ++i)
+            up[i] = static_cast<uchar>(row[i] - above[i]);
+        if (cost(up, length) < best) {
+            filter = 2;
+            chosen = up;
+        }
+    }
+    out[0] = filter;
+    std::memcpy(out + 1, chosen, length);
+}
+
+struct PngOutput {
+    QByteArray bytes;
+};
+
+void writeBytes(png_structp png, png_bytep data, size_t length) {
+    auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+    out->bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+}
+
+void flushBytes(png_structp) {}
+
+void pngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// The PNG file around the zlib stream: signature, header, sRGB, image data, end. Only plain
+// values live in this frame, so the long jump of a libpng error skips no destructor.
+bool writeFile(PngOutput* out, png_uint_32 width, png_uint_32 height, const QByteArray* idat) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &pngError, &pngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, &writeBytes, &flushBytes);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_write_info(png, info);
+    const auto* data = reinterpret_cast<png_const_bytep>(idat->constData());
+    const auto size = static_cast<std::size_t>(idat->size());
+    constexpr std::size_t chunk = std::size_t(1) << 20;
+    for (std::size_t offset = 0; offset < size; offset += chunk)
+        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data + offset,
+                        std::min(chunk, size - offset));
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> encodePNG(const QImage& source) {
+    if (source.isNull() || source.width() < 1 || source.height() < 1)
+        return std::nullopt;
+    // Premultiplied RGBA is read directly; anything else is first made straight RGBA.
+    QImage converted;
+    const QImage* image = &source;
+    bool premultiplied = true;
+    if (source.format() == QImage::Format_RGBA8888) {
+        premultiplied = false;
+    } else if (source.format() != QImage::Format_RGBA8888_Premultiplied) {
+        converted = source.convertToFormat(QImage::Format_RGBA8888);
+        if (converted.isNull())
+            return std::nullopt;
+        image = &converted;
+        premultiplied = false;
+    }
+    const int width = image->width();
+    const int height = image->height();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+
+    IdatStream stream(rowBytes + 1);
+    if (!stream.start())
+        return std::nullopt;
+    std::vector<uchar> straight(rowBytes), straightAbove(rowBytes), filtered(rowBytes + 1), scratch;
+    const Unpremultiply& table = unpremultiply();
+
+    int y = 0;
+    while (y < height) {
+        const uchar* src = image->constScanLine(y);
+        if (y > 0 && std::memcmp(src, image->constScanLine(y - 1), rowBytes) == 0) {
+            // A run of rows equal to the one above: each filters to all zeros.
+            int end = y + 1;
+            while (end < height && std::memcmp(image->constScanLine(end), src, rowBytes) == 0)
+                ++end;
+            if (!stream.addUnchangedRows(static_cast<std::size_t>(end - y)))
+                return std::nullopt;
+            y = end;
+            continue;
+        }
+        if (premultiplied)
+            table.row(src, straight.data(), width);
+        else
+            std::memcpy(straight.data(), src, rowBytes);
+        filterRow(straight.data(), y > 0 ? straightAbove.data() : nullptr, rowBytes,
+                  filtered.data(), scratch);
+        if (!stream.addRow(filtered.data()))
+            return std::nullopt;
+        std::swap(straight, straightAbove);
+        ++y;
+    }
+    auto idat = stream.finish();
+    if (!idat)
+        return std::nullopt;
+    PngOutput out;
+    out.bytes.reserve(idat->size() + 256);
+    if (!writeFile(&out, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), &*idat))
+        return std::nullopt;
+    return std::move(out.bytes);
+}
+
+} // namespace platform

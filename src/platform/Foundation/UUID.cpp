@@ -1,0 +1,32 @@
+#include "UUID.h"
+
+namespace platform {
+
+QString uuidString(const QUuid& uuid) {
+    return uuid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QUuid> uuidFromString(const QString& text) {
+    if (text.size() != 36)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex =
+            (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (hyphenPlace ? c != u'-' : !hex)
+            return std::nullopt;
+    }
+    return QUuid::fromString(text);
+}
+
+QUuid Coding<QUuid>::decode(const Decoder& d) {
+    const QString text = d.singleValueContainer().decode<QString>();
+    if (const auto uuid = uuidFromString(text))
+        return *uuid;
+    throw DecodingError::dataCorrupted(
+        {d.codingPath(), QStringLiteral("Attempted to decode UUID from invalid UUID string."),
+         nullptr});
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+// Small builders of value trees and error capture for the coding tests.
+
+#include <Coding.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+namespace overlaytest {
+
+inline platform::Value dict(std::initializer_list<std::pair<QString, platform::Value>> entries) {
+    platform::Dictionary d;
+    for (const auto& [k, v] : entries)
+        d.set(k, v);
+    return d;
+}
+
+// The decoding error thrown by `read`, or nullopt when it reads.
+inline std::optional<platform::DecodingError> decodingError(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const platform::DecodingError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+template <class T> std::optional<platform::DecodingError> decodingError(const platform::Value& v) {
+    return decodingError([&] { platform::Coding<T>::decode(platform::Decoder(v)); });
+}
+
+} // namespace overlaytest

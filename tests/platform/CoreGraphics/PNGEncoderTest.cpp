@@ -1,0 +1,136 @@
+#include "PNGEncoder.h"
+
+#include "Python.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QByteArray decodeWithQt(const QByteArray& png) {
+    const QImage image = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGBA8888);
+    return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+}
+
+// Straight RGBA bytes of a picture, read by an independent decoder.
+QByteArray decodeWithPillow(const QByteArray& png, QString* mode, QString* srgb) {
+    const auto result = testsupport::runPython(
+        "import sys, io\n"
+        "from PIL import Image\n"
+        "im = Image.open(io.BytesIO(sys.stdin.buffer.read()))\n"
+        "im.load()\n"
+        "sys.stderr.write('%s %dx%d %s' % (im.mode, im.size[0], im.size[1], im.info.get('srgb')))\n"
+        "sys.stdout.buffer.write(im.tobytes())\n",
+        png);
+    EXPECT_EQ(result.exitCode, 0) << result.err.constData();
+    const QStringList info = QString::fromUtf8(result.err).split(' ');
+    if (info.size() == 3) {
+        *mode = info[0] + " " + info[1];
+        *srgb = info[2];
+    }
+    return result.out;
+}
+
+// Straight RGBA bytes: premultiplied components divided by alpha, rounded to nearest.
+QByteArray straightBytes(const QImage& image) {
+    if (image.format() != QImage::Format_RGBA8888_Premultiplied) {
+        const QImage straight = image.convertToFormat(QImage::Format_RGBA8888);
+        return QByteArray(reinterpret_cast<const char*>(straight.constBits()),
+                          straight.sizeInBytes());
+    }
+    QByteArray out;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* p = image.constScanLine(y);
+        for (int x = 0; x < image.width() * 4; x += 4) {
+            const unsigned a = p[x + 3];
+            for (int c = 0; c < 3; ++c)
+                out.append(char(a == 0 ? 0 : std::min(255u, (p[x + c] * 255 + a / 2) / a)));
+            out.append(char(a));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PNGEncoder, PillowReadsStraightAlphaRGBAMarkedSRGB) {
+    QImage image(3, 2, QImage::Format_RGBA8888_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setPixelColor(0, 0, QColor(255, 0, 0, 255));
+    image.setPixelColor(1, 0, QColor(0, 255, 0, 128)); // stored premultiplied as (0, 128, 0, 128)
+    image.setPixelColor(2, 1, QColor(10, 20, 30, 255));
+    const auto png = encodePNG(image);
+    ASSERT_TRUE(png);
+    QString mode, srgb;
+    const QByteArray pixels = decodeWithPillow(*png, &mode, &srgb);
+    EXPECT_EQ(mode, "RGBA 3x2");
+    EXPECT_EQ(srgb, "0"); // perceptual intent
+    const QByteArray expected("\xff\x00\x00\xff"
+                              "\x00\xff\x00\x80"
+                              "\x00\x00\x00\x00"
+                              "\x00\x00\x00\x00"
+                              "\x00\x00\x00\x00"
+                              "\x0a\x14\x1e\xff",
+                              24);
+    EXPECT_EQ(pixels.toHex(' '), expected.toHex(' '));
+}
+
+// Pictures that exercise every row path: runs of unchanged rows shorter and longer than the
+// encoder's repeat block, changed rows of every kind, premultiplied and straight input.
+TEST(PNGEncoder, EveryRowPathDecodesToTheSamePixels) {
+    QRandomGenerator random(7);
+    struct Case {
+        const char* name;
+        int width, height;
+        QImage::Format format;
+        std::function<void(QImage&)> paint;
+    };
+    const Case cases[] = {
+        {"long transparent run", 1000, 1300, QImage::Format_RGBA8888_Premultiplied,
+         [](QImage& im) { im.setPixelColor(999, 1299, QColor(1, 2, 3, 4)); }},
+        {"vertical lines", 1000, 700, QImage::Format_RGBA8888_Premultiplied,
+         [](QImage& im) {
+             for (int y = 3; y < 690; ++y)
+                 for (int x : {10, 11, 500, 998})
+                     im.setPixelColor(x, y, QColor(200, 100, 50, 180));
+         }},
+        {"noise", 64, 64, QImage::Format_RGBA8888_Premultiplied,
+         [&random](QImage& im) {
+             for (int y = 0; y < im.height(); ++y)
+                 for (int x = 0; x < im.width(); ++x)
+                     im.setPixel(x, y, random.generate());
+             // make it valid premultiplied data
+             im = im.convertToFormat(QImage::Format_RGBA8888)
+                      .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+         }},
+        {"straight noise", 33, 17, QImage::Format_RGBA8888,
+         [&random](QImage& im) {
+             for (int y = 0; y < im.height(); ++y)
+                 for (int x = 0; x < im.width(); ++x)
+                     im.setPixel(x, y, random.generate());
+         }},
+        {"ARGB32 single pixel", 1, 1, QImage::Format_ARGB32,
+         [](QImage& im) { im.setPixel(0, 0, 0x80ff8000); }},
+    };
+    for (const Case& c : cases) {
+        QImage image(c.width, c.height, c.format);
+        image.fill(Qt::transparent);
+        c.paint(image);
+        const auto png = encodePNG(image);
+        ASSERT_TRUE(png) << c.name;
+        const QByteArray expected = straightBytes(image);
+        EXPECT_TRUE(decodeWithQt(*png) == expected) << c.name;
+        QString mode, srgb;
+        EXPECT_TRUE(decodeWithPillow(*png, &mode, &srgb) == expected) << c.name;
+    }
+}
+
+TEST(PNGEncoder, RefusesANullImage) {
+    EXPECT_FALSE(encodePNG(QImage()));
+}
