@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vector.h"
-#include "XMLElement.h"
+#include "SVGDrawable.h"
 
 #include <optional>
 #include <utility>
@@ -13,7 +13,7 @@ namespace pictor {
 // quadratic curve, four a cubic one), evaluated by De Casteljau's construction.
 // Without control points there is no curve: its points are NaN and a split gives two
 // curves without control points.
-class BezierPath {
+class BezierPath : public SVGDrawable {
 public:
     // How the curve was made; evaluation and splitting never read it.
     class Style {
@@ -49,9 +49,9 @@ public:
     // Up to four control points: a "path" whose "d" is "M p0 Q p1 p2" ("C" for four points);
     // more: the "polyline" of the curve sampled at t = 0, 0.01, …, 1. Black stroke, no fill.
     // A curve without control points has no element.
-    std::optional<XMLElement> svgElement() const;
+    std::optional<XMLElement> svgElement() const override;
     // A "g" of the control polygon (a "polyline") and the element above.
-    std::optional<XMLElement> debugSVG() const;
+    std::optional<XMLElement> debugSVG() const override;
 
     std::vector<Vector> controlPoints;
     Style style;

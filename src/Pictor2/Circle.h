@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vector.h"
-#include "XMLElement.h"
+#include "SVGDrawable.h"
 
 #include <optional>
 
@@ -11,7 +11,7 @@ class Angle;
 
 // A circle by its radius and centre. Its perimeter parameter covers half the circle from
 // 0 to 1 (the angle is t × π): the lower half on a y-down canvas; 1 to 2 is the other half.
-class Circle {
+class Circle : public SVGDrawable {
 public:
     Circle(const Vector& center, double radius) : radius(radius), center(center) {}
     // The circle about the point (x, y, 1).
@@ -25,8 +25,7 @@ public:
     Vector point(Angle angle) const;
 
     // "circle" with "cx", "cy", "r", a black "stroke" and "fill" none.
-    std::optional<XMLElement> svgElement() const;
-    std::optional<XMLElement> debugSVG() const { return svgElement(); }
+    std::optional<XMLElement> svgElement() const override;
 
     double radius;
     Vector center;

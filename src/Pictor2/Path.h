@@ -2,7 +2,7 @@
 
 #include "Stride.h"
 #include "Vector.h"
-#include "XMLElement.h"
+#include "SVGDrawable.h"
 
 #include <optional>
 #include <utility>
@@ -11,7 +11,7 @@
 namespace pictor {
 
 // An open polyline through its points; the last point is not joined back to the first.
-class Path {
+class Path : public SVGDrawable {
 public:
     Path() = default;
     explicit Path(std::vector<Vector> points) : points(std::move(points)) {}
@@ -32,11 +32,10 @@ public:
     bool isEmpty() const { return points.empty(); }
 
     // "polyline" with "points" ("x,y" joined by blanks), a black "stroke" and "fill" none.
-    std::optional<XMLElement> svgElement() const;
-    std::optional<XMLElement> debugSVG() const { return svgElement(); }
+    std::optional<XMLElement> svgElement() const override;
 
     // Exact comparison of every coordinate, z included.
-    friend bool operator==(const Path&, const Path&) = default;
+    friend bool operator==(const Path& a, const Path& b) { return a.points == b.points; }
 
     std::vector<Vector> points;
 

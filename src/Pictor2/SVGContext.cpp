@@ -38,7 +38,7 @@ QString quoted(const QString& text) {
 
 } // namespace
 
-SVGContext::SVGContext(int width, int height, bool debug)
+SVGContext::SVGContext(std::int64_t width, std::int64_t height, bool debug)
     : debug(debug), width_(width), height_(height), document_(newDocument()),
       svg_(document_, document_->append_child("svg")) {
     svg_.addAttribute(width, QStringLiteral("width"));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
 #include <memory>
 
 namespace pictor {
@@ -29,14 +30,14 @@ public:
         return QStringLiteral("http://www.inkscape.org/namespaces/inkscape");
     }
 
-    SVGContext(int width, int height, bool debug);
+    SVGContext(std::int64_t width, std::int64_t height, bool debug);
 
     // The root element. Appending to it, or changing it in place, changes the document.
     XMLElement svg() const { return svg_; }
     // Makes `root` the document's root element (its subtree is copied in).
     void setSvg(const XMLElement& root);
-    int width() const { return width_; }
-    int height() const { return height_; }
+    std::int64_t width() const { return width_; }
+    std::int64_t height() const { return height_; }
     // When true, drawables added later are asked for their debug form.
     bool debug = false;
 
@@ -65,8 +66,8 @@ public:
                   XMLOutputOptions options = {}) const;
 
 private:
-    int width_;
-    int height_;
+    std::int64_t width_;
+    std::int64_t height_;
     std::shared_ptr<pugi::xml_document> document_;
     XMLElement svg_;
 };

@@ -1,4 +1,5 @@
 #include "SVGContext.h"
+#include "Circle.h"
 
 #include <Error.h>
 #include <Python.h>
@@ -9,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPoint>
+#include <QProcess>
+#include <QSize>
 
 using pictor::SVGAttribute;
 using pictor::SVGContext;
@@ -40,6 +44,43 @@ QString readFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+struct Rendering {
+    QString error;
+    QSize size;
+    // "r,g,b,a" of each asked pixel.
+    QStringList pixels;
+};
+
+// Renders the written document with rsvg-convert and reads the asked pixels with Pillow.
+Rendering render(const SVGContext& context, const std::vector<QPoint>& points) {
+    const QString folder = testsupport::temporaryDirectory();
+    context.writeSVG(folder + "/drawing.svg");
+    QProcess rsvg;
+    rsvg.start("rsvg-convert", {"-o", folder + "/drawing.png", folder + "/drawing.svg"});
+    if (!rsvg.waitForFinished(60000) || rsvg.exitStatus() != QProcess::NormalExit ||
+        rsvg.exitCode() != 0)
+        return {"rsvg-convert failed: " + QString::fromUtf8(rsvg.readAllStandardError()), {}, {}};
+    if (const QByteArray err = rsvg.readAllStandardError(); !err.isEmpty())
+        return {"rsvg-convert complained: " + QString::fromUtf8(err), {}, {}};
+    QStringList args{folder + "/drawing.png"};
+    for (const QPoint& p : points)
+        args << QString::number(p.x()) << QString::number(p.y());
+    const auto result = testsupport::runPython(
+        "import sys\n"
+        "from PIL import Image\n"
+        "im = Image.open(sys.argv[1]).convert('RGBA')\n"
+        "print(im.size[0], im.size[1])\n"
+        "a = sys.argv[2:]\n"
+        "for i in range(0, len(a), 2):\n"
+        "    print(','.join(str(c) for c in im.getpixel((int(a[i]), int(a[i + 1])))))\n",
+        {}, args);
+    if (result.exitCode != 0)
+        return {"Pillow failed: " + QString::fromUtf8(result.err), {}, {}};
+    QStringList lines = QString::fromUtf8(result.out).trimmed().split(u'\n');
+    const QStringList size = lines.takeFirst().split(u' ');
+    return {{}, QSize(size[0].toInt(), size[1].toInt()), lines};
 }
 
 } // namespace
@@ -262,4 +303,23 @@ TEST(SVGContext, FailedWritesThrowAndLeaveFilesAlone) {
     EXPECT_TRUE(QFileInfo(folder + "/taken.svg").isDir());
 
     EXPECT_THROW(context.writeSVG(QUrl("https://example.com/a.svg")), platform::Error);
+}
+
+TEST(SVGContext, WrittenDocumentRendersWithRsvg) {
+    SVGContext context(60, 40, false);
+    XMLElement filled = element(
+        "rect",
+        {{"x", "10.0"}, {"y", "5.0"}, {"width", "20.0"}, {"height", "10.0"}, {"stroke", "none"}});
+    filled.fillColor(pictor::Color(1, 0, 0, 1));
+    context.svg().addChild(filled);
+    XMLElement ring = *pictor::Circle(pictor::Vector(45, 25, 1), 10).svgElement();
+    ring.strokeWidth(4);
+    context.svg().addChild(ring);
+
+    const Rendering rendering =
+        render(context, {{11, 6}, {29, 14}, {9, 6}, {30, 15}, {20, 25}, {55, 25}, {45, 25}});
+    ASSERT_TRUE(rendering.error.isEmpty()) << rendering.error.toStdString();
+    EXPECT_EQ(rendering.size, QSize(60, 40));
+    EXPECT_EQ(rendering.pixels, (QStringList{"255,0,0,255", "255,0,0,255", "0,0,0,0", "0,0,0,0",
+                                             "0,0,0,0", "0,0,0,255", "0,0,0,0"}));
 }

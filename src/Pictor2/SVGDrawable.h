@@ -1,0 +1,25 @@
+#pragma once
+
+#include "XMLElement.h"
+
+#include <optional>
+
+namespace pictor {
+
+// A drawable with an SVG form. Every call builds new elements, which belong to the caller;
+// nothing means the drawable leaves no trace in a document.
+class SVGDrawable {
+public:
+    virtual ~SVGDrawable() = default;
+
+    virtual std::optional<XMLElement> svgElement() const = 0;
+    // The form a context in debug mode asks for.
+    virtual std::optional<XMLElement> debugSVG() const { return svgElement(); }
+
+protected:
+    SVGDrawable() = default;
+    SVGDrawable(const SVGDrawable&) = default;
+    SVGDrawable& operator=(const SVGDrawable&) = default;
+};
+
+} // namespace pictor
