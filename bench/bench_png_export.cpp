@@ -1,8 +1,10 @@
 // Export of a typical overlay: 3000 × 2000 transparent pixels with one centred 1990 × 1990
-// rectangle stroked 10 pixels wide. Ours: draw into a fresh bitmap and encode PNG. Reference:
-// Qt's QImage::save to PNG with default settings, on the same pixels.
-#include "CGContext.h"
-#include "PNGEncoder.h"
+// rectangle stroked 10 pixels wide. Ours: the renderer paints the scene into a fresh bitmap
+// and encodes PNG. Reference: Qt's QImage::save to PNG with default settings, same pixels.
+#include <CoreGraphicsRenderer.h>
+#include <GroupDrawable.h>
+#include <Rectangle.h>
+#include <StyledShape.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -30,34 +32,35 @@ struct Figures {
 };
 Figures ours, qt;
 
-std::unique_ptr<platform::CGContext> drawOverlay() {
-    auto context = platform::CGContext::makeBitmap(width, height);
-    context->concatCTM({1, 0, 0, -1, 0, height});
-    context->saveGState();
-    context->setRGBStrokeColor(1, 0, 0, 1);
-    context->setLineWidth(10);
-    context->setRGBFillColor(0, 0, 0, 0);
-    context->fillRect({505, 5, 1990, 1990});
-    context->strokeRect({505, 5, 1990, 1990});
-    context->restoreGState();
-    return context;
+// The drawables of the default overlay: a clear background and one frame line.
+std::unique_ptr<cgr::CoreGraphicsRenderer> drawOverlay() {
+    using namespace pictor;
+    const GroupDrawable scene({Rectangle(Size(width, height, 0), Angle::degrees(0))
+                                   .fillColor(Color::clear())
+                                   .strokeWidth(0),
+                               Rectangle(Vector(1500, 1000, 1), 1990, 1990, Angle::degrees(0))
+                                   .fillColor(Color::clear())
+                                   .strokeColor(Color(1, 0, 0, 1))
+                                   .strokeWidth(10)});
+    auto renderer = std::make_unique<cgr::CoreGraphicsRenderer>(width, height);
+    renderer->addShape(scene);
+    return renderer;
 }
 
 void BM_OursRenderAndEncode(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        auto context = drawOverlay();
-        auto png = platform::encodePNG(*context->bitmap());
+        const QByteArray png = drawOverlay()->render(cgr::CoreGraphicsRenderer::FileType::png);
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(png);
         ours.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        ours.bytes = png ? png->size() : 0;
+        ours.bytes = png.size();
     }
 }
 BENCHMARK(BM_OursRenderAndEncode)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_QtSavePNG(benchmark::State& state) {
-    const QImage image = drawOverlay()->makeImage().value();
+    const QImage image = drawOverlay()->context().makeImage().value();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         QByteArray bytes;

@@ -134,8 +134,7 @@ QLayoutItem* ControlAlignedStack::takeAt(int index) {
 }
 
 int ControlAlignedStack::guide(const QLayoutItem* item) {
-    if (const auto* row =
-            qobject_cast<const FormLabelRow*>(const_cast<QLayoutItem*>(item)->widget()))
+    if (const auto* row = qobject_cast<const FormLabelRow*>(item->widget()))
         return row->controlAlignment();
     return 0;
 }

@@ -44,7 +44,9 @@ QWidget* captionLayout(QWidget* content, const QString& title) {
     layout->setSpacing(0);
 
     hideLabels(content);
-    layout->addWidget(content, 0, Qt::AlignHCenter);
+    // A control that grows (a text field) fills the width; others keep their size, centred.
+    const bool grows = content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+    layout->addWidget(content, 0, grows ? Qt::Alignment() : Qt::AlignHCenter);
 
     auto* caption = new QLabel(localizedCaption(title));
     caption->setObjectName(QStringLiteral("caption"));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // Operations on a tree held in a vector: every element has an `id` and may hold a child vector of
@@ -17,7 +18,8 @@
 //
 // Walking order is always position 0 upwards, each element before its children. Searches match
 // by `id`; removeChild matches the whole value. The changing operations change the vector they are
-// given in place.
+// given in place; they take their element arguments as copies, so an argument may refer into the
+// tree being changed.
 namespace outline {
 
 template <class E> using ID = std::remove_cvref_t<decltype(std::declval<const E&>().id)>;
@@ -115,13 +117,13 @@ template <TreeElement E> std::optional<E> rootElement(const std::vector<E>& data
 // Inserts at the position when it is below the end, else appends. A negative position inserts in
 // front.
 template <TreeElement E>
-void addChild(std::vector<E>& data, const E& element, std::optional<int> at = std::nullopt) {
+void addChild(std::vector<E>& data, E element, std::optional<int> at = std::nullopt) {
     const auto count = static_cast<long long>(data.size());
     if (at && *at < count) {
         const auto position = *at < 0 ? 0 : *at;
-        data.insert(data.begin() + position, element);
+        data.insert(data.begin() + position, std::move(element));
     } else {
-        data.push_back(element);
+        data.push_back(std::move(element));
     }
 }
 
@@ -129,8 +131,7 @@ void addChild(std::vector<E>& data, const E& element, std::optional<int> at = st
 // searched before the levels below it. True when the two values are equal (nothing is searched
 // then) or an element was replaced.
 template <TreeElement E>
-bool replaceChild(std::vector<E>& data, const E& element, const E& newElement,
-                  Children<E> children) {
+bool replaceChild(std::vector<E>& data, const E element, const E newElement, Children<E> children) {
     if (element == newElement)
         return true;
     std::function<bool(std::vector<E>&)> replaceIn = [&](std::vector<E>& level) {
@@ -154,7 +155,7 @@ bool replaceChild(std::vector<E>& data, const E& element, const E& newElement,
 // parent without a child vector gets one holding just the child, whatever the position. Nothing
 // changes when no element has that ID.
 template <TreeElement E>
-void addChild(std::vector<E>& data, const E& child, const E& parent, std::optional<int> at,
+void addChild(std::vector<E>& data, const E child, const E parent, std::optional<int> at,
               Children<E> children) {
     auto found = searchForChild(data, parent.id, children);
     if (!found)
@@ -198,7 +199,7 @@ bool removeChild(std::vector<E>& data, const E& element, Children<E> children) {
 // goes below a level, every child vector it leaves empty is made absent, so a parent that loses
 // its last child becomes a leaf, as does every other visited element whose child vector was empty.
 template <TreeElement E>
-void removeChild(std::vector<E>& data, const E& element, Children<E> children) {
+void removeChild(std::vector<E>& data, const E element, Children<E> children) {
     detail::removeChild(data, element, children);
 }
 
@@ -206,7 +207,7 @@ void removeChild(std::vector<E>& data, const E& element, Children<E> children) {
 // the removal. Nothing changes unless `child` is in the tree as it stands and `newParent` is
 // still in it once the child is out (so not the child itself, nor inside its subtree).
 template <TreeElement E>
-void moveChild(std::vector<E>& data, const E& child, const E& newParent, std::optional<int> at,
+void moveChild(std::vector<E>& data, const E child, const E newParent, std::optional<int> at,
                Children<E> children) {
     std::vector<E> changed = data;
     if (!detail::removeChild(changed, child, children))
@@ -220,7 +221,7 @@ void moveChild(std::vector<E>& data, const E& child, const E& newParent, std::op
 // removeChild of `child`, then addChild of it at the top level. Nothing changes unless `child` is
 // in the tree as it stands.
 template <TreeElement E>
-void moveChildToRoot(std::vector<E>& data, const E& child, std::optional<int> at,
+void moveChildToRoot(std::vector<E>& data, const E child, std::optional<int> at,
                      Children<E> children) {
     std::vector<E> changed = data;
     if (!detail::removeChild(changed, child, children))

@@ -8,8 +8,9 @@
 #include "GridType.h"
 
 #include <Coding.h>
+#include <Color.h>
+#include <Hashing.h>
 
-#include <QHashFunctions>
 #include <QString>
 
 #include <concepts>
@@ -47,13 +48,11 @@ template <DecodableDefaultSource Source> struct Wrapper {
                            const Wrapper& b) requires std::equality_comparable<Value> {
         return a.wrappedValue == b.wrappedValue;
     }
+    // Only the wrapped value: a holder hashes as its bare value.
+    void hash(pictor::Hasher& hasher) const { hasher.combine(wrappedValue); }
 };
 
-template <class Source> size_t qHash(const Wrapper<Source>& holder, size_t seed = 0) {
-    using ::qHash;
-    using overlay::qHash;
-    return qHash(holder.wrappedValue, seed);
-}
+using pictor::qHash;
 
 // Reads a defaulted field out of a keyed record: a missing or null key gives the source's
 // default; a present value must read.
@@ -85,6 +84,10 @@ template <class T> struct EmptyList {
 template <class T> struct EmptyMap {
     using Value = T;
     static Value defaultValue() { return T{}; }
+};
+struct Clear {
+    using Value = pictor::Color;
+    static Value defaultValue() { return pictor::Color::clear(); }
 };
 struct NoRows {
     using Value = GridType;

@@ -1,7 +1,5 @@
 #include "GridType.h"
 
-#include <QHashFunctions>
-
 #include <array>
 #include <cmath>
 
@@ -47,12 +45,10 @@ GridType GridType::decode(const platform::Decoder& decoder) {
     return GridType(*found, payload.decode<std::int64_t>(payloadKey));
 }
 
-size_t qHash(const GridType& grid, size_t seed) noexcept {
-    QtPrivate::QHashCombine combine;
-    seed = combine(seed, int(grid.kind()));
-    if (grid.kind() != GridType::Kind::none)
-        seed = combine(seed, qint64(grid.count()));
-    return seed;
+void GridType::hash(pictor::Hasher& hasher) const {
+    hasher.combine(int(kind_));
+    if (kind_ != Kind::none)
+        hasher.combine(n_);
 }
 
 std::vector<double> linePositions(const GridType& grid, double length) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Coding.h>
+#include <Hashing.h>
 
 #include <QString>
 
@@ -25,6 +26,8 @@ public:
     constexpr std::int64_t count() const { return n_; }
 
     friend constexpr bool operator==(const GridType&, const GridType&) = default;
+    // Feeds the case's position, then the payload for pixels and divisor.
+    void hash(pictor::Hasher& hasher) const;
 
     // {"none": {}}, {"pixels": {"_0": n}}, {"divisor": {"_0": n}}
     void encode(platform::Encoder& encoder) const;
@@ -37,11 +40,12 @@ private:
     std::int64_t n_ = 0;
 };
 
-// Feeds the case's position, then the payload for pixels and divisor.
-size_t qHash(const GridType& grid, size_t seed = 0) noexcept;
+using pictor::qHash;
 
 // Offsets of the grid's lines from the start of a side of the given length: the k-th is
 // k * step + step in one fused multiply-add, taken while strictly inside the side.
 std::vector<double> linePositions(const GridType& grid, double length);
 
 } // namespace overlay
+
+template <> struct std::hash<overlay::GridType> : pictor::Hash {};

@@ -41,6 +41,20 @@ TEST(LabelledView, CaptionSitsDirectlyUnderTheCentredControl) {
               caption->palette().color(QPalette::PlaceholderText));
 }
 
+TEST(LabelledView, GrowingControlsFillTheWidthOthersStayCentred) {
+    auto* field = new QLineEdit;
+    auto* toggle = new QCheckBox;
+    std::unique_ptr<QWidget> fieldBox(kx::labelled(field, QStringLiteral("A long caption text")));
+    std::unique_ptr<QWidget> toggleBox(kx::labelled(toggle, QStringLiteral("A long caption text")));
+    fieldBox->resize(400, fieldBox->sizeHint().height());
+    toggleBox->resize(400, toggleBox->sizeHint().height());
+    layOut(fieldBox.get());
+    layOut(toggleBox.get());
+    EXPECT_EQ(field->width(), 400);
+    EXPECT_EQ(toggle->width(), toggle->sizeHint().width());
+    expectCaptionUnder(toggle, captionOf(toggleBox.get()));
+}
+
 TEST(LabelledView, ControlsShowNoLabelOfTheirOwn) {
     auto* toggle = new QCheckBox(QStringLiteral("Erase"));
     std::unique_ptr<QWidget> box(kx::labelled(toggle, QStringLiteral("Clear Parent")));

@@ -236,3 +236,23 @@ TEST(TreePrint, IndentsOneSpacePerLevelPlusOne) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               " Node n1\n  Node n2\n   Node n3\n Node n4\n");
 }
+
+TEST(TreeEdit, ArgumentsMayReferIntoTheTreeBeingChanged) {
+    auto data = tree("1(2(3),4),5");
+    removeChild(data, data[0].children->at(0), kids);
+    EXPECT_EQ(shape(data), "1(4),5");
+
+    data = tree("1(2(3),4),5");
+    replaceChild(data, data[0], data[1], kids);
+    EXPECT_EQ(shape(data), "5,5");
+
+    data = tree("1(2),5()");
+    addChild(data, data[0], data[1], std::nullopt, kids);
+    EXPECT_EQ(shape(data), "1(2),5(1(2))");
+
+    data = tree("1(2,3),5()");
+    moveChild(data, data[0].children->at(1), data[1], std::nullopt, kids);
+    EXPECT_EQ(shape(data), "1(2),5(3)");
+    moveChildToRoot(data, data[1].children->at(0), 0, kids);
+    EXPECT_EQ(shape(data), "3,1(2),5");
+}

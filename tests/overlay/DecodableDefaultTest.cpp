@@ -89,20 +89,31 @@ TEST(DecodableDefault, WritesEveryValueBareEvenTheDefault) {
                                                        {"numbers", Value(Value::Array{})}}));
 }
 
+template <class T> std::size_t bareHash(const T& value) {
+    pictor::Hasher hasher;
+    hasher.combine(value);
+    return hasher.finalize();
+}
+
 TEST(DecodableDefault, HolderComparesAndHashesAsItsValue) {
     using Flag = DecodableDefault::Wrapper<Sources::False>;
     using Grid = DecodableDefault::Wrapper<Sources::NoRows>;
+    using Fill = DecodableDefault::Wrapper<Sources::Clear>;
     EXPECT_EQ(Flag(true), Flag(true));
     EXPECT_NE(Flag(true), Flag(false));
-    EXPECT_EQ(qHash(Flag(true), 5), qHash(true, 5));
-    EXPECT_EQ(qHash(Grid(GridType::divisor(3)), 5), qHash(GridType::divisor(3), 5));
-    EXPECT_EQ(qHash(DecodableDefault::Wrapper<Sources::True>(true), 5), qHash(Flag(true), 5));
+    EXPECT_EQ(pictor::hashValue(Flag(true)), bareHash(true));
+    EXPECT_EQ(pictor::hashValue(Grid(GridType::divisor(3))), bareHash(GridType::divisor(3)));
+    const pictor::Color red(1, 0, 0, 1);
+    EXPECT_EQ(pictor::hashValue(Fill(red)), bareHash(red));
+    EXPECT_EQ(pictor::hashValue(DecodableDefault::Wrapper<Sources::True>(true)),
+              pictor::hashValue(Flag(true)));
 }
 
 TEST(DecodableDefault, SourcesGiveTheirDefaults) {
     EXPECT_TRUE(Sources::True::defaultValue());
     EXPECT_FALSE(Sources::False::defaultValue());
     EXPECT_EQ(Sources::NoRows::defaultValue(), GridType::none());
+    EXPECT_EQ(Sources::Clear::defaultValue(), pictor::Color(0, 0, 0, 0));
     EXPECT_TRUE((Sources::EmptyMap<QMap<QString, int>>::defaultValue().isEmpty()));
     EXPECT_FALSE(DecodableDefault::Wrapper<Sources::False>().wrappedValue);
 }

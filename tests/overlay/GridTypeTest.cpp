@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <cmath>
 #include <limits>
 
@@ -128,9 +130,12 @@ TEST(GridType, EqualityAndHashingFollowCaseAndPayload) {
     EXPECT_NE(GridType::pixels(3), GridType::divisor(3));
     EXPECT_NE(GridType::pixels(3), GridType::pixels(4));
     EXPECT_EQ(GridType::divisor(7), GridType::divisor(7));
-    EXPECT_EQ(qHash(GridType::divisor(7), 11), qHash(GridType::divisor(7), 11));
-    EXPECT_NE(qHash(GridType::pixels(3)), qHash(GridType::divisor(3)));
-    EXPECT_NE(qHash(GridType::none()), qHash(GridType::pixels(0)));
+    EXPECT_EQ(pictor::hashValue(GridType::divisor(7)), pictor::hashValue(GridType::divisor(7)));
+    EXPECT_NE(pictor::hashValue(GridType::pixels(3)), pictor::hashValue(GridType::divisor(3)));
+    EXPECT_NE(pictor::hashValue(GridType::none()), pictor::hashValue(GridType::pixels(0)));
+    // Usable as a key of Qt's and the standard library's hashed containers.
+    EXPECT_EQ(QSet<GridType>({GridType::pixels(1), GridType::pixels(1)}).size(), 1);
+    EXPECT_EQ(std::hash<GridType>()(GridType::divisor(2)), pictor::hashValue(GridType::divisor(2)));
 }
 
 TEST(LinePositions, PlacesLinesByFusedStepsStrictlyInsideTheSide) {

@@ -1,0 +1,147 @@
+#include "CoreGraphicsRenderer.h"
+
+#include "CGDrawable.h"
+
+#include <PNGEncoder.h>
+#include <Sketch.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace cgr {
+
+namespace {
+
+// Whole pixels toward zero; none for a value that is not finite or beyond the integers.
+std::optional<std::int64_t> wholePixels(double side) {
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (!std::isfinite(side) || side >= limit || side < -limit)
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::trunc(side));
+}
+
+std::int64_t sketchSide(double side) {
+    const auto pixels = wholePixels(side);
+    if (!pixels)
+        throw CoreGraphicsRenderer::RenderError::failedToMakeImage();
+    return *pixels;
+}
+
+// The text after the last dot of the last path component; none for a name that starts with
+// its only dot.
+QString pathExtension(const QString& path) {
+    const QString name = path.section('/', -1);
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot > 0 ? name.mid(dot + 1) : QString();
+}
+
+} // namespace
+
+QString fileExtension(platform::NSBitmapImageRep::FileType type) {
+    using FileType = platform::NSBitmapImageRep::FileType;
+    switch (type) {
+    case FileType::tiff:
+        return QStringLiteral("tiff");
+    case FileType::bmp:
+        return QStringLiteral("bmp");
+    case FileType::gif:
+        return QStringLiteral("gif");
+    case FileType::jpeg:
+        return QStringLiteral("jpeg");
+    case FileType::png:
+        return QStringLiteral("png");
+    case FileType::jpeg2000:
+        return QStringLiteral("jpeg2000");
+    }
+    qFatal("Unknown file format: %d", static_cast<int>(type));
+}
+
+CoreGraphicsRenderer::CoreGraphicsRenderer(std::int64_t width, std::int64_t height,
+                                           std::shared_ptr<platform::CGContext> context, bool debug)
+    : width_(width), height_(height), debug_(debug) {
+    if (width < 1 || height < 1)
+        throw RenderError::dimensionIsZero(width, height);
+    if (context) {
+        context_ = std::move(context);
+        return;
+    }
+    std::unique_ptr<platform::CGContext> bitmap = platform::CGContext::makeBitmap(width, height);
+    if (!bitmap)
+        throw RenderError::failedToMakeImage();
+    bitmap->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height)});
+    context_ = std::move(bitmap);
+}
+
+CoreGraphicsRenderer::CoreGraphicsRenderer(const pictor::Sketch& sketch,
+                                           std::shared_ptr<platform::CGContext> context, bool debug)
+    : CoreGraphicsRenderer(sketchSide(sketch.size().width), sketchSide(sketch.size().height),
+                           std::move(context), debug) {
+    drawCG(sketch.body().get(), *context_);
+}
+
+void CoreGraphicsRenderer::addShape(const pictor::Drawable& shape) {
+    drawCG(shape, *context_, debug_);
+}
+
+void CoreGraphicsRenderer::addShapes(const std::vector<pictor::AnyDrawable>& shapes) {
+    for (const pictor::AnyDrawable& shape : shapes)
+        addShape(shape);
+}
+
+QByteArray CoreGraphicsRenderer::render(FileType type) const {
+    // The bitmap's own pixels are encoded where they lie; nothing is copied.
+    const QImage* image = context_->bitmap();
+    if (!image || image->isNull())
+        throw RenderError::failedToMakeImage();
+    auto bytes = type == FileType::png ? platform::encodePNG(*image)
+                                       : platform::NSBitmapImageRep::representation(*image, type);
+    if (!bytes)
+        throw RenderError::failedToRenderPNGRepresentation();
+    return std::move(*bytes);
+}
+
+QString CoreGraphicsRenderer::filePath(FileType type, const QString& name, const QString& folder,
+                                       bool includeSubDir) {
+    const QString extension = fileExtension(type);
+    QString path = folder;
+    if (includeSubDir)
+        path = QDir(path).filePath(extension.left(1).toUpper() + extension.mid(1));
+    path = QDir(path).filePath(name);
+    if (pathExtension(path) != extension)
+        path += "." + extension;
+    return path;
+}
+
+void CoreGraphicsRenderer::writePNG(const QString& path) const {
+    writeImage(FileType::png, path);
+}
+
+void CoreGraphicsRenderer::writeImage(FileType type, const QString& path) const {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw platform::GenericError(QStringLiteral("The folder “%1” couldn’t be created.")
+                                         .arg(QFileInfo(folder).fileName()),
+                                     QStringLiteral("No folder can be made at %1.").arg(folder));
+    const QByteArray bytes = render(type);
+    // Written beside the target and renamed over it, so a failed write leaves the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw platform::GenericError(
+            QStringLiteral("The file “%1” couldn’t be saved.").arg(QFileInfo(path).fileName()),
+            file.errorString());
+}
+
+void CoreGraphicsRenderer::writePNG(const QString& name, const QString& folder,
+                                    bool includeSubDir) const {
+    writeImage(FileType::png, name, folder, includeSubDir);
+}
+
+void CoreGraphicsRenderer::writeImage(FileType type, const QString& name, const QString& folder,
+                                      bool includeSubDir) const {
+    writeImage(type, filePath(type, name, folder, includeSubDir));
+}
+
+} // namespace cgr

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <CGContext.h>
+#include <Drawable.h>
+#include <Error.h>
+#include <NSBitmapImageRep.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pictor {
+class Sketch;
+}
+
+namespace cgr {
+
+// Paints drawables into a CoreGraphics context, by default a new transparent sRGB bitmap
+// (8 bits per component, premultiplied RGBA) with the origin at the top-left corner, y down
+// and one unit per pixel, and encodes the picture as PNG or another bitmap format.
+class CoreGraphicsRenderer {
+public:
+    using FileType = platform::NSBitmapImageRep::FileType;
+
+    class RenderError : public platform::Error {
+    public:
+        enum class Kind { dimensionIsZero, failedToMakeImage, failedToRenderPNGRepresentation };
+
+        // A side of the picture below 1 pixel; carries the two sides that were refused.
+        static RenderError dimensionIsZero(std::int64_t width, std::int64_t height) {
+            return RenderError(Kind::dimensionIsZero, width, height);
+        }
+        // No picture could be had: the context has no bitmap, or no bitmap could be made for
+        // the size (not finite, too large for memory).
+        static RenderError failedToMakeImage() { return RenderError(Kind::failedToMakeImage); }
+        // The picture could not be encoded in the file type asked for.
+        static RenderError failedToRenderPNGRepresentation() {
+            return RenderError(Kind::failedToRenderPNGRepresentation);
+        }
+
+        Kind kind() const { return kind_; }
+        std::int64_t width() const { return width_; }
+        std::int64_t height() const { return height_; }
+        friend bool operator==(const RenderError& a, const RenderError& b) {
+            return a.kind_ == b.kind_ && a.width_ == b.width_ && a.height_ == b.height_;
+        }
+
+    private:
+        explicit RenderError(Kind kind, std::int64_t width = 0, std::int64_t height = 0)
+            : kind_(kind), width_(width), height_(height) {}
+        Kind kind_;
+        std::int64_t width_, height_;
+    };
+
+    // A picture of width × height pixels: into `context` as it comes (no transform added,
+    // nothing cleared), or into a new bitmap. Throws RenderError.
+    CoreGraphicsRenderer(std::int64_t width, std::int64_t height,
+                         std::shared_ptr<platform::CGContext> context = nullptr,
+                         bool debug = false);
+    // The sketch's size with the fractions dropped, then its body painted once (with the
+    // normal forms, whatever `debug` holds). Throws RenderError; a size that is not finite or
+    // beyond the integers fails with failedToMakeImage.
+    explicit CoreGraphicsRenderer(const pictor::Sketch& sketch,
+                                  std::shared_ptr<platform::CGContext> context = nullptr,
+                                  bool debug = false);
+
+    std::int64_t width() const { return width_; }
+    std::int64_t height() const { return height_; }
+    bool debug() const { return debug_; }
+    void setDebug(bool debug) { debug_ = debug; }
+    platform::CGContext& context() const { return *context_; }
+
+    // Paints the shape's CoreGraphics form (its debugging form when `debug`); a drawable
+    // without one is skipped.
+    void addShape(const pictor::Drawable& shape);
+    void addShape(const pictor::AnyDrawable& shape) { addShape(shape.get()); }
+    void addShapes(const std::vector<pictor::AnyDrawable>& shapes);
+    template <class... Shapes> void addShapes(const Shapes&... shapes) { (addShape(shapes), ...); }
+
+    // The picture painted so far, encoded in `type`. Throws RenderError. Painting may go on.
+    QByteArray render(FileType type) const;
+
+    // Write the encoding to the file `path`, replacing it; its folder is created first.
+    // Throw RenderError, or platform::Error when the folder or the file cannot be written.
+    void writePNG(const QString& path) const;
+    void writeImage(FileType type, const QString& path) const;
+    // The file `name` in `folder` (in its subfolder named after the type, "Png", when
+    // includeSubDir), with the type's extension appended unless it already ends in exactly it.
+    void writePNG(const QString& name, const QString& folder, bool includeSubDir) const;
+    void writeImage(FileType type, const QString& name, const QString& folder,
+                    bool includeSubDir) const;
+
+    // The path the named write forms write to.
+    static QString filePath(FileType type, const QString& name, const QString& folder,
+                            bool includeSubDir);
+
+private:
+    std::int64_t width_;
+    std::int64_t height_;
+    bool debug_;
+    std::shared_ptr<platform::CGContext> context_;
+};
+
+// The file-name extension of a bitmap file type: "tiff", "bmp", "gif", "jpeg", "png",
+// "jpeg2000".
+QString fileExtension(platform::NSBitmapImageRep::FileType type);
+
+} // namespace cgr

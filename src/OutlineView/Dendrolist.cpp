@@ -1,0 +1,11 @@
+#include "Dendrolist.h"
+
+#include "Bundle.h"
+
+namespace outline {
+
+const platform::Bundle& outlineBundle() {
+    return platform::Bundle::module(QStringLiteral("Dendrolist_OutlineView"));
+}
+
+} // namespace outline

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Binding.h"
+#include "Collection.h"
+#include "TreeDiff.h"
+#include "UIOutlineView.h"
+#include "UIOutlineViewData.h"
+
+#include <QPointer>
+#include <QTreeView>
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Bundle;
+}
+
+namespace outline {
+
+// The resource bundle of the outline view, found once per process.
+const platform::Bundle& outlineBundle();
+
+// A tree view over a bound tree of elements identified by UUIDs, with one row widget per element
+// made by `rowContent`, the selected element reported into `selection`, and rows reordered by
+// dragging.
+//
+// makeNSView() makes the container (loaded from the interface file) and the coordinator. After
+// every change of the bound tree its owner calls updateNSView(), which compares the tree of the
+// previous update with the current one and applies the differences to the view, keeping the
+// rows' expansion and widgets.
+template <class E> class OutlineView {
+public:
+    using Data = std::vector<E>;
+    using RowContent = typename UIOutlineViewData<E>::RowContent;
+
+    OutlineView(platform::Binding<Data> data, Children<E> children,
+                platform::Binding<std::optional<E>> selection, RowContent rowContent)
+        : data(std::move(data)), children(children), selection(std::move(selection)),
+          rowContent(std::move(rowContent)) {}
+
+    platform::Binding<Data> data;
+    Children<E> children;
+    platform::Binding<std::optional<E>> selection;
+    RowContent rowContent;
+
+    UIOutlineViewData<E>* makeCoordinator() const {
+        return new UIOutlineViewData<E>(data, children, selection, rowContent);
+    }
+
+    // Loads the container from the outline's bundle and connects a new coordinator to its tree
+    // view, with every row expanded. The container owns the coordinator.
+    UIOutlineView* makeNSView() { return makeNSView(outlineBundle()); }
+
+    UIOutlineView* makeNSView(const platform::Bundle& bundle) {
+        UIOutlineView* view = UIOutlineView::loadFromNib(bundle);
+        if (!view)
+            qFatal("Could not create OutlineView from nib");
+        QTreeView* outline = view->outlineView;
+        if (!outline)
+            qFatal("OutlineView: the container has no outlineView");
+        outline->setDragEnabled(true);
+        outline->setAcceptDrops(true);
+        outline->setDropIndicatorShown(true);
+        outline->setDragDropMode(QAbstractItemView::DragDrop);
+        outline->setDefaultDropAction(Qt::MoveAction);
+
+        auto* coordinator = makeCoordinator();
+        coordinator->setParent(view);
+        coordinator->attach(outline);
+        outline->expandAll();
+        container_ = view;
+        coordinator_ = coordinator;
+        return view;
+    }
+
+    UIOutlineView* container() const { return container_; }
+    UIOutlineViewData<E>* coordinator() const { return coordinator_; }
+
+    // Prints each difference between the tree of the previous update and the current tree,
+    // then brings the view's rows to the current tree: removed rows go (their parent's row is
+    // made again), new rows come in (their parent is expanded with all its descendants), and
+    // rows that moved without the view seeing it are moved. Moves made by a drop are already
+    // in place.
+    void updateNSView() {
+        if (!coordinator_ || !coordinator_->outlineView())
+            qFatal("OutlineView: update without a view");
+        UIOutlineViewData<E>& model = *coordinator_;
+        QTreeView* outline = model.outlineView();
+        const Data old = model.shownTree();
+        const Data current = withoutRepeatedIds(data.get(), children);
+        const auto actions = calculateDiff(old, current, children);
+        model.setData(data);
+        for (const auto& action : actions)
+            printLine(action.description());
+
+        using Kind = typename DiffAction<int, E>::Kind;
+        for (const auto& action : applyingOrder(actions, old, current, children)) {
+            if (action.kind() != Kind::removed)
+                continue;
+            if (model.removeItem(action.id()) && action.parent())
+                model.reloadItem(action.parent()->id);
+        }
+        place(model, outline, current, std::nullopt);
+        if (!model.settle(current))
+            outline->expandAll();
+    }
+
+private:
+    // Puts every element of `level` (the children of `parent`, none: the top level) at its
+    // position, parents before children.
+    void place(UIOutlineViewData<E>& model, QTreeView* outline, const Data& level,
+               const std::optional<QUuid>& parent) {
+        for (int position = 0; position < static_cast<int>(level.size()); ++position) {
+            const E& element = level[static_cast<size_t>(position)];
+            if (!isChild(model.shownTree(), element.id, children)) {
+                E bare = element;
+                auto& sub = bare.*children;
+                if (sub)
+                    sub->clear();
+                if (model.insertItem(bare, parent, position)) {
+                    if (parent)
+                        outline->expandRecursively(model.indexForItem(parent));
+                    else
+                        outline->expandAll();
+                }
+            } else {
+                model.moveItem(element.id, parent, position);
+            }
+            if (const auto& sub = element.*children)
+                place(model, outline, *sub, element.id);
+        }
+    }
+
+    QPointer<UIOutlineView> container_;
+    QPointer<UIOutlineViewData<E>> coordinator_;
+};
+
+} // namespace outline

@@ -1,0 +1,77 @@
+#include "FilePanels.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace platform {
+
+QString nameFilter(const UTType& type) {
+    const QMimeType mime = QMimeDatabase().mimeTypeForName(type.preferredMIMEType());
+    const QString name =
+        mime.isValid() && !mime.comment().isEmpty() ? mime.comment() : type.identifier();
+    return QStringLiteral("%1 (*.%2)").arg(name, type.preferredFilenameExtension());
+}
+
+QString pathWithExtension(const QString& path, const UTType& type) {
+    const QString extension = type.preferredFilenameExtension();
+    if (extension.isEmpty() ||
+        QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) == 0)
+        return path;
+    return path + u'.' + extension;
+}
+
+std::optional<SavePanelResult> runSavePanel(QWidget* parent, const SavePanelRequest& request) {
+    if (request.contentTypes.empty())
+        return std::nullopt;
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowModality(Qt::WindowModal);
+    QStringList filters;
+    for (const UTType& type : request.contentTypes)
+        filters << nameFilter(type);
+    dialog.setNameFilters(filters);
+    const std::size_t selected =
+        request.selectedType < request.contentTypes.size() ? request.selectedType : 0;
+    dialog.selectNameFilter(filters.at(qsizetype(selected)));
+    dialog.setDefaultSuffix(request.contentTypes[selected].preferredFilenameExtension());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        const qsizetype index = filters.indexOf(filter);
+        if (index >= 0)
+            dialog.setDefaultSuffix(
+                request.contentTypes[std::size_t(index)].preferredFilenameExtension());
+    });
+    if (!request.directory.isEmpty())
+        dialog.setDirectory(request.directory);
+    if (!request.suggestedName.isEmpty())
+        dialog.selectFile(request.suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    qsizetype index = filters.indexOf(dialog.selectedNameFilter());
+    if (index < 0)
+        index = qsizetype(selected);
+    const UTType& type = request.contentTypes[std::size_t(index)];
+    return SavePanelResult{pathWithExtension(dialog.selectedFiles().constFirst(), type), type};
+}
+
+QStringList runOpenPanel(QWidget* parent, const std::vector<UTType>& contentTypes) {
+    QFileDialog dialog(parent, QObject::tr("Open"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    QStringList patterns;
+    QStringList filters;
+    for (const UTType& type : contentTypes) {
+        patterns << QStringLiteral("*.") + type.preferredFilenameExtension();
+        filters << nameFilter(type);
+    }
+    if (contentTypes.size() > 1)
+        filters.prepend(QObject::tr("All Documents (%1)").arg(patterns.join(u' ')));
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace platform

@@ -1,0 +1,230 @@
+#include "CoreGraphicsRenderer.h"
+
+#include "CGDrawable.h"
+
+#include <EmptyDrawable.h>
+#include <GroupDrawable.h>
+#include <Line.h>
+#include <Rectangle.h>
+#include <Sketch.h>
+#include <StyledShape.h>
+
+#include "Python.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace pictor;
+using cgr::CoreGraphicsRenderer;
+using RenderError = CoreGraphicsRenderer::RenderError;
+using FileType = CoreGraphicsRenderer::FileType;
+
+namespace {
+
+struct TestSketch : Sketch {
+    Size size_;
+    AnyDrawable body_;
+    TestSketch(Size size, AnyDrawable body) : size_(size), body_(std::move(body)) {}
+    Size size() const override { return size_; }
+    void setSize(const Size& size) override { size_ = size; }
+    AnyDrawable body() const override { return body_; }
+};
+
+// Paints red with its normal form and blue with its debugging form.
+struct Marker final : DrawableBase<Marker>, cgr::CGDrawable {
+    using DrawableBase<Marker>::draw;
+    void draw(platform::CGContext& c) const override {
+        c.setRGBFillColor(1, 0, 0, 1);
+        c.fillRect({0, 0, 1, 1});
+    }
+    void debugDraw(platform::CGContext& c) const override {
+        c.setRGBFillColor(0, 0, 1, 1);
+        c.fillRect({0, 0, 1, 1});
+    }
+};
+
+RenderError errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const RenderError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no RenderError";
+    return RenderError::failedToMakeImage();
+}
+
+// An overlay-like scene: a clear background and a frame stroked 10 wide, its outer edge on
+// the picture's top and bottom.
+GroupDrawable frameScene(double w, double h) {
+    const double side = h;
+    return GroupDrawable(
+        {Rectangle(Size(w, h, 0), Angle::degrees(0)).fillColor(Color::clear()).strokeWidth(0),
+         Rectangle(Vector(w / 2, h / 2, 1), side - 10, side - 10, Angle::degrees(0))
+             .fillColor(Color::clear())
+             .strokeColor(Color(1, 0, 0, 1))
+             .strokeWidth(10)});
+}
+
+} // namespace
+
+TEST(CoreGraphicsRenderer, TakesWholePixelsFromTheSketchSize) {
+    const CoreGraphicsRenderer r(TestSketch(Size(1000.7, 500.2, 0), EmptyDrawable()));
+    EXPECT_EQ(r.width(), 1000);
+    EXPECT_EQ(r.height(), 500);
+    EXPECT_EQ(r.context().bitmap()->size(), QSize(1000, 500));
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double w, h;
+        RenderError error;
+    } cases[] = {
+        {0.5, 100, RenderError::dimensionIsZero(0, 100)},
+        {-10, 10, RenderError::dimensionIsZero(-10, 10)},
+        {-0.5, 3, RenderError::dimensionIsZero(0, 3)},
+        {nan, 10, RenderError::failedToMakeImage()},
+        {10, inf, RenderError::failedToMakeImage()},
+        {1e30, 10, RenderError::failedToMakeImage()},
+        {100000, 100000, RenderError::failedToMakeImage()}, // too large for a bitmap
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(errorOf([&] {
+                        CoreGraphicsRenderer(TestSketch(Size(c.w, c.h, 0), EmptyDrawable()));
+                    }) == c.error)
+            << c.w << " x " << c.h;
+    EXPECT_TRUE(errorOf([] { CoreGraphicsRenderer(0, 5); }) == RenderError::dimensionIsZero(0, 5));
+}
+
+TEST(CoreGraphicsRenderer, DebugPaintsTheDebuggingFormOfTheShapesAdded) {
+    CoreGraphicsRenderer r(4, 4);
+    r.addShape(Marker());
+    EXPECT_EQ(r.context().bitmap()->pixel(0, 0), 0xffff0000);
+    r.setDebug(true);
+    r.addShape(Marker());
+    EXPECT_EQ(r.context().bitmap()->pixel(0, 0), 0xff0000ff);
+    // A group hands its elements to their normal form even then.
+    r.addShapes(GroupDrawable({Marker()}));
+    EXPECT_EQ(r.context().bitmap()->pixel(0, 0), 0xffff0000);
+
+    // For the library's own drawables debug changes nothing.
+    CoreGraphicsRenderer normal(300, 200), debug(300, 200, nullptr, true);
+    normal.addShape(frameScene(300, 200));
+    debug.addShape(frameScene(300, 200));
+    EXPECT_EQ(*normal.context().bitmap(), *debug.context().bitmap());
+}
+
+TEST(CoreGraphicsRenderer, AGivenContextIsUsedAsItComes) {
+    std::shared_ptr<platform::CGContext> context = platform::CGContext::makeBitmap(4, 4);
+    CoreGraphicsRenderer r(4, 4, context);
+    r.addShape(Marker());
+    EXPECT_EQ(&r.context(), context.get());
+    EXPECT_EQ(context->bitmap()->pixel(0, 3), 0xffff0000); // not flipped: bottom-left
+}
+
+TEST(CoreGraphicsRenderer, PillowReadsTheRenderedPNG) {
+    const QByteArray fresh = CoreGraphicsRenderer(7, 3).render(FileType::png);
+    const auto read =
+        testsupport::runPython("import sys, io\nfrom PIL import Image\n"
+                               "im = Image.open(io.BytesIO(sys.stdin.buffer.read()))\n"
+                               "print(im.format, im.mode, im.size, im.getextrema())\n",
+                               fresh);
+    EXPECT_EQ(read.out.trimmed(), "PNG RGBA (7, 3) ((0, 0), (0, 0), (0, 0), (0, 0))")
+        << read.err.constData();
+
+    const CoreGraphicsRenderer frame(TestSketch(Size(300, 200, 0), frameScene(300, 200)));
+    const auto pixels = testsupport::runPython(
+        "import sys, io\nfrom PIL import Image\n"
+        "im = Image.open(io.BytesIO(sys.stdin.buffer.read()))\n"
+        "for p in [(49, 100), (50, 100), (59, 100), (60, 100), (150, 0), (150, 9), (150, 10),"
+        " (150, 199), (250, 100), (249, 100), (240, 100)]:\n"
+        "    print(p, im.getpixel(p))\n",
+        frame.render(FileType::png));
+    EXPECT_EQ(pixels.out, "(49, 100) (0, 0, 0, 0)\n"
+                          "(50, 100) (255, 0, 0, 255)\n"
+                          "(59, 100) (255, 0, 0, 255)\n"
+                          "(60, 100) (0, 0, 0, 0)\n"
+                          "(150, 0) (255, 0, 0, 255)\n"
+                          "(150, 9) (255, 0, 0, 255)\n"
+                          "(150, 10) (0, 0, 0, 0)\n"
+                          "(150, 199) (255, 0, 0, 255)\n"
+                          "(250, 100) (0, 0, 0, 0)\n"
+                          "(249, 100) (255, 0, 0, 255)\n"
+                          "(240, 100) (255, 0, 0, 255)\n")
+        << pixels.err.constData();
+}
+
+TEST(CoreGraphicsRenderer, RenderLeavesTheContextPaintable) {
+    CoreGraphicsRenderer r(2, 1);
+    const QByteArray before = r.render(FileType::png);
+    r.addShape(Marker());
+    const QByteArray after = r.render(FileType::png);
+    EXPECT_NE(before, after);
+    EXPECT_EQ(QImage::fromData(after).pixel(0, 0), 0xffff0000);
+    EXPECT_FALSE(r.render(FileType::bmp).isEmpty());
+    EXPECT_TRUE(errorOf([&] { r.render(FileType::gif); }) ==
+                RenderError::failedToRenderPNGRepresentation());
+}
+
+TEST(CoreGraphicsRenderer, WritesNamedFilesIntoTheirTypesFolder) {
+    const QString f = testsupport::temporaryDirectory();
+    const CoreGraphicsRenderer r(3, 2);
+    const struct {
+        QString name;
+        bool subDir;
+        FileType type;
+        QString written;
+    } cases[] = {
+        {"a", true, FileType::png, "Png/a.png"},
+        {"a.png", true, FileType::png, "Png/a.png"},
+        {"a.PNG", true, FileType::png, "Png/a.PNG.png"},
+        {"a", false, FileType::png, "a.png"},
+        {"x", true, FileType::jpeg, "Jpeg/x.jpeg"},
+        {"t", true, FileType::tiff, "Tiff/t.tiff"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CoreGraphicsRenderer::filePath(c.type, c.name, f, c.subDir), f + "/" + c.written);
+        if (c.type == FileType::png)
+            r.writePNG(c.name, f, c.subDir);
+        else
+            r.writeImage(c.type, c.name, f, c.subDir);
+        EXPECT_TRUE(QFileInfo(f + "/" + c.written).size() > 0) << c.written.toStdString();
+    }
+    EXPECT_EQ(CoreGraphicsRenderer::filePath(FileType::jpeg2000, "a", f, true),
+              f + "/Jpeg2000/a.jpeg2000");
+    EXPECT_FALSE(QFileInfo::exists(f + "/Png/a.PNG"));
+
+    // The folder is made before encoding, so it stays when encoding fails.
+    EXPECT_TRUE(errorOf([&] { r.writeImage(FileType::gif, "g", f, true); }) ==
+                RenderError::failedToRenderPNGRepresentation());
+    EXPECT_TRUE(QFileInfo(f + "/Gif").isDir());
+    EXPECT_FALSE(QFileInfo::exists(f + "/Gif/g.gif"));
+}
+
+TEST(CoreGraphicsRenderer, WriteFailuresKeepTheOldFile) {
+    const QString f = testsupport::temporaryDirectory();
+    QFile blocker(f + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("old");
+    blocker.close();
+    const CoreGraphicsRenderer r(3, 2);
+    EXPECT_THROW(r.writePNG(f + "/file/inside.png"), platform::Error); // folder is a file
+    EXPECT_THROW(r.writeImage(FileType::gif, f + "/file"), RenderError);
+    QFile again(f + "/file");
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), "old");
+    r.writePNG(f + "/file");
+    EXPECT_EQ(QImage(f + "/file").size(), QSize(3, 2));
+}
+
+TEST(FileExtension, NamesEachType) {
+    const std::pair<FileType, const char*> cases[] = {
+        {FileType::tiff, "tiff"}, {FileType::bmp, "bmp"}, {FileType::gif, "gif"},
+        {FileType::jpeg, "jpeg"}, {FileType::png, "png"}, {FileType::jpeg2000, "jpeg2000"}};
+    for (const auto& [type, extension] : cases)
+        EXPECT_EQ(cgr::fileExtension(type), extension);
+}

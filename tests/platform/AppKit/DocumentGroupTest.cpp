@@ -1,0 +1,385 @@
+#include "ModalDialogs.h"
+
+#include <Alert.h>
+#include <DocumentGroup.h>
+#include <DocumentWindow.h>
+#include <Error.h>
+#include <FileDocument.h>
+#include <FileExporter.h>
+#include <FilePanels.h>
+#include <Python.h>
+#include <Responder.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testsupport::chooseFile;
+using testsupport::clickButton;
+using testsupport::ModalAnswers;
+
+namespace {
+
+const UTType& noteType() {
+    static const UTType type = UTType::exportedAs(QStringLiteral("vistrel.aspect-ratio"));
+    return type;
+}
+
+// A document of plain bytes; "garbled…" files do not read, the text "unwritable" does not write.
+class NoteDocument : public FileDocument {
+    Q_OBJECT
+public:
+    static std::vector<UTType> readableContentTypes() { return {noteType(), UTType::png()}; }
+    static std::vector<UTType> writableContentTypes() { return readableContentTypes(); }
+
+    NoteDocument() = default;
+    explicit NoteDocument(const FileDocumentReadConfiguration& configuration) {
+        const std::optional<QByteArray> contents = configuration.file.regularFileContents();
+        if (!contents || contents->startsWith("garbled"))
+            throw GenericError(QStringLiteral("The note cannot be read."),
+                               QStringLiteral("The note is garbled."),
+                               QStringLiteral("Write it again."));
+        text = *contents;
+    }
+
+    void edit(const QByteArray& newText) {
+        emit documentChanged();
+        text = newText;
+    }
+
+    FileWrapper fileWrapper(const FileDocumentWriteConfiguration& configuration) const override {
+        if (text == "unwritable")
+            throw GenericError(QStringLiteral("The note cannot be written."),
+                               QStringLiteral("The note refuses."),
+                               QStringLiteral("Edit it first."));
+        FileWrapper wrapper = FileWrapper::regularFile(text);
+        Dictionary attributes = wrapper.fileAttributes();
+        Dictionary extended;
+        extended.set(QStringLiteral("vistrel.note"),
+                     Value(configuration.contentType.identifier().toUtf8()));
+        attributes.set(QStringLiteral("NSFileExtendedAttributes"), Value(std::move(extended)));
+        wrapper.setFileAttributes(std::move(attributes));
+        return wrapper;
+    }
+
+    QByteArray text = "new note";
+};
+
+// An editor with a text field that answers exportPNG().
+class NoteEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit NoteEditor(QWidget* parent = nullptr) : QWidget(parent), field(new QLineEdit(this)) {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(field);
+    }
+    QLineEdit* field;
+    int exports = 0;
+
+public slots:
+    void exportPNG() { ++exports; }
+};
+
+NoteDocument& note(DocumentWindow* window) {
+    return static_cast<NoteDocument&>(window->document());
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Lets closed windows go.
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class DocumentGroupTest : public ::testing::Test {
+protected:
+    DocumentGroupTest()
+        : group(DocumentType::of<NoteDocument>(noteType()),
+                [](FileDocument&, DocumentWindow&) { return new NoteEditor; }),
+          dir(testsupport::temporaryDirectory()) {}
+    ~DocumentGroupTest() override {
+        ModalAnswers refuse({});
+        for (DocumentWindow* window : group.windows())
+            window->setDocumentEdited(false);
+        group.quit();
+        flushDeletes();
+    }
+    QString path(const QString& name) const { return QDir(dir).filePath(name); }
+
+    DocumentGroup group;
+    QString dir;
+};
+
+TEST_F(DocumentGroupTest, TitleShowsNameAndEditedMarkUntilSaved) {
+    DocumentWindow* first = group.newDocument();
+    DocumentWindow* second = group.newDocument();
+    EXPECT_EQ(first->windowTitle(), "Untitled[*]");
+    EXPECT_EQ(second->windowTitle(), "Untitled 2[*]");
+    EXPECT_EQ(first->fileType(), noteType());
+    EXPECT_FALSE(first->isWindowModified());
+
+    note(first).edit("changed");
+    EXPECT_TRUE(first->isDocumentEdited());
+    EXPECT_TRUE(first->isWindowModified());
+    EXPECT_FALSE(second->isDocumentEdited());
+
+    ASSERT_TRUE(group.saveTo(*first, path("saved.vistrel"), noteType()));
+    EXPECT_EQ(first->windowTitle(), "saved.vistrel[*]");
+    EXPECT_FALSE(first->isWindowModified());
+    EXPECT_EQ(first->filePath(), path("saved.vistrel"));
+    EXPECT_EQ(contentsOf(path("saved.vistrel")), "changed");
+
+    // The wrapper's extended attribute reaches the file.
+    const FileWrapper read = FileWrapper::read(path("saved.vistrel"));
+    const Value* extended = read.fileAttributes().find(QStringLiteral("NSFileExtendedAttributes"));
+    ASSERT_TRUE(extended && extended->isDictionary());
+    const Value* tag = extended->toDictionary().find(QStringLiteral("vistrel.note"));
+    ASSERT_TRUE(tag && tag->isData());
+    EXPECT_EQ(tag->toData(), "vistrel.aspect-ratio");
+
+    // Saving again writes to the same file without asking.
+    note(first).edit("again");
+    ModalAnswers none({});
+    EXPECT_TRUE(group.save(*first));
+    EXPECT_EQ(none.seen(), 0);
+    EXPECT_EQ(contentsOf(path("saved.vistrel")), "again");
+}
+
+TEST_F(DocumentGroupTest, FailedSaveKeepsTheFileAndTheEditedMark) {
+    DocumentWindow* window = group.newDocument();
+    note(window).edit("good");
+    ASSERT_TRUE(group.saveTo(*window, path("keep.vistrel"), noteType()));
+    note(window).edit("unwritable");
+
+    ModalAnswers answers({clickButton(QStringLiteral("OK"))});
+    EXPECT_FALSE(group.save(*window));
+    ASSERT_EQ(answers.messages().size(), 1);
+    EXPECT_EQ(answers.messages()[0],
+              "The document “keep.vistrel” could not be saved as “keep.vistrel”.\n"
+              "The note refuses.\n\nEdit it first.");
+    EXPECT_EQ(contentsOf(path("keep.vistrel")), "good");
+    EXPECT_TRUE(window->isDocumentEdited());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"keep.vistrel"});
+}
+
+TEST_F(DocumentGroupTest, OpenFailuresShowTheReasonAndOpenNothing) {
+    writeFile(path("garbled.vistrel"), "garbled bytes");
+    writeFile(path("note.txt"), "text");
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        {"garbled.vistrel", "The document “garbled.vistrel” could not be opened.\n"
+                            "The note is garbled.\n\nWrite it again."},
+        {"note.txt", "The document “note.txt” could not be opened.\n"
+                     "vistrels-tests cannot open files in the “txt” format."},
+    };
+    for (const auto& c : cases) {
+        ModalAnswers answers({clickButton(QStringLiteral("OK"))});
+        EXPECT_EQ(group.openDocument(path(c.file)), nullptr) << c.file.toStdString();
+        ASSERT_EQ(answers.messages().size(), 1) << c.file.toStdString();
+        EXPECT_EQ(answers.messages()[0], c.message);
+    }
+    {
+        // A file that is not there fails with the file system's reason.
+        ModalAnswers answers({clickButton(QStringLiteral("OK"))});
+        EXPECT_EQ(group.openDocument(path("absent.vistrel")), nullptr);
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_TRUE(answers.messages()[0].startsWith(
+            "The document “absent.vistrel” could not be opened.\n"));
+    }
+    EXPECT_TRUE(group.windows().isEmpty());
+}
+
+TEST_F(DocumentGroupTest, OpeningAnOpenFileShowsItsWindow) {
+    writeFile(path("a.vistrel"), "alpha");
+    DocumentWindow* window = group.openDocument(path("a.vistrel"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(note(window).text, "alpha");
+    EXPECT_EQ(window->windowTitle(), "a.vistrel[*]");
+    EXPECT_EQ(group.openDocument(QDir(dir).filePath("./a.vistrel")), window);
+    EXPECT_EQ(group.windows().size(), 1);
+}
+
+TEST_F(DocumentGroupTest, LaunchOpensEachFileOrANewDocument) {
+    writeFile(path("one.vistrel"), "one");
+    writeFile(path("two.png"), "two");
+    group.launch({path("one.vistrel"), path("two.png")});
+    ASSERT_EQ(group.windows().size(), 2);
+    EXPECT_EQ(group.windows()[0]->fileType(), noteType());
+    EXPECT_EQ(group.windows()[1]->fileType(), UTType::png());
+    EXPECT_EQ(note(group.windows()[1]).text, "two");
+}
+
+TEST_F(DocumentGroupTest, LaunchWithoutAReadableFileMakesANewDocument) {
+    writeFile(path("bad.vistrel"), "garbled");
+    ModalAnswers answers({clickButton(QStringLiteral("OK"))});
+    group.launch({path("bad.vistrel")});
+    EXPECT_EQ(answers.seen(), 1);
+    ASSERT_EQ(group.windows().size(), 1);
+    EXPECT_FALSE(group.windows()[0]->filePath().has_value());
+}
+
+TEST_F(DocumentGroupTest, ClosingAnEditedDocumentAsks) {
+    QPointer<DocumentWindow> window = group.newDocument();
+    note(window).edit("draft");
+    {
+        ModalAnswers answers({clickButton(QStringLiteral("Cancel"))});
+        EXPECT_FALSE(window->close());
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0],
+                  "Do you want to save the changes made to the document “Untitled”?\n"
+                  "Your changes will be lost if you don’t save them.");
+    }
+    flushDeletes();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+
+    // Save on an untitled document asks for a file; the chosen type's extension is added.
+    {
+        ModalAnswers answers({clickButton(QStringLiteral("Save")), chooseFile(path("draft"), 1)});
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(answers.seen(), 2);
+    }
+    flushDeletes();
+    EXPECT_FALSE(window);
+    EXPECT_EQ(contentsOf(path("draft.png")), "draft");
+
+    // Don't Save closes without writing.
+    QPointer<DocumentWindow> other = group.newDocument();
+    note(other).edit("dropped");
+    {
+        ModalAnswers answers({clickButton(QStringLiteral("Don’t Save"))});
+        EXPECT_TRUE(other->close());
+    }
+    flushDeletes();
+    EXPECT_FALSE(other);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"draft.png"});
+}
+
+TEST_F(DocumentGroupTest, CancelledSavePanelKeepsTheWindowOpen) {
+    QPointer<DocumentWindow> window = group.newDocument();
+    note(window).edit("draft");
+    {
+        ModalAnswers answers({clickButton(QStringLiteral("Save")),
+                              [](QWidget* panel) { static_cast<QDialog*>(panel)->reject(); }});
+        EXPECT_FALSE(window->close());
+    }
+    flushDeletes();
+    EXPECT_TRUE(window);
+}
+
+TEST_F(DocumentGroupTest, QuitStopsAtTheFirstCancel) {
+    QPointer<DocumentWindow> first = group.newDocument();
+    QPointer<DocumentWindow> second = group.newDocument();
+    QPointer<DocumentWindow> third = group.newDocument();
+    note(first).edit("x");
+    note(second).edit("y");
+    {
+        ModalAnswers answers(
+            {clickButton(QStringLiteral("Don’t Save")), clickButton(QStringLiteral("Cancel"))});
+        EXPECT_FALSE(group.quit());
+        EXPECT_EQ(answers.seen(), 2);
+    }
+    flushDeletes();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(third);
+}
+
+TEST_F(DocumentGroupTest, MenusHoldTheDocumentCommandsAndTheAddedGroups) {
+    group.addCommands(CommandPlacement::importExport, [](QMenu& menu, DocumentWindow&) {
+        menu.addAction(QStringLiteral("Export Thing…"));
+    });
+    DocumentWindow* window = group.newDocument();
+    QStringList menus;
+    QStringList fileItems;
+    for (QAction* action : window->menuBar()->actions()) {
+        menus << action->text();
+        if (action->text() == "&File")
+            for (QAction* item : action->menu()->actions())
+                fileItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    EXPECT_EQ(menus, (QStringList{"vistrels-tests", "&File", "&Edit"}));
+    EXPECT_EQ(fileItems, (QStringList{"New", "Open…", "-", "Close", "Save", "Save As…", "-",
+                                      "Export Thing…"}));
+}
+
+TEST(ResponderTest, ActionsReachTheFocusedWidgetsAncestorsOrTheContent) {
+    QMainWindow window;
+    auto* editor = new NoteEditor;
+    window.setCentralWidget(editor);
+    window.show();
+    editor->field->setFocus();
+    EXPECT_TRUE(sendAction("exportPNG()", &window));
+    EXPECT_EQ(editor->exports, 1);
+
+    // Focus outside the content (nothing focused): the content still answers.
+    editor->field->clearFocus();
+    EXPECT_TRUE(sendAction("exportPNG()", &window));
+    EXPECT_EQ(editor->exports, 2);
+
+    EXPECT_FALSE(sendAction("setAsOverlay()", &window));
+    EXPECT_FALSE(sendAction("exportPNG()", nullptr));
+}
+
+TEST_F(DocumentGroupTest, ExportWritesACopyAndLeavesTheDocumentAlone) {
+    DocumentWindow* window = group.newDocument();
+    note(window).edit("exported");
+    std::optional<QString> saved;
+    exportDocument(window->document(), UTType::png(), path("copy.png"),
+                   [&](const FileExportResult& result) {
+                       ASSERT_TRUE(result.succeeded());
+                       saved = result.path;
+                   });
+    EXPECT_EQ(saved, path("copy.png"));
+    EXPECT_EQ(contentsOf(path("copy.png")), "exported");
+    EXPECT_FALSE(window->filePath().has_value());
+    EXPECT_TRUE(window->isDocumentEdited());
+
+    note(window).edit("unwritable");
+    std::optional<QString> failure;
+    exportDocument(window->document(), UTType::png(), path("copy.png"),
+                   [&](const FileExportResult& result) {
+                       ASSERT_FALSE(result.succeeded());
+                       failure = ErrorTexts::of(*result.error).informativeText();
+                   });
+    EXPECT_EQ(failure, "The note refuses.\n\nEdit it first.");
+    EXPECT_EQ(contentsOf(path("copy.png")), "exported");
+}
+
+TEST(FilePanelsTest, SavedPathsEndInTheChosenTypesExtension) {
+    const struct {
+        QString chosen;
+        QString expected;
+    } cases[] = {
+        {"/tmp/overlay_16x9", "/tmp/overlay_16x9.png"},
+        {"/tmp/picture.png", "/tmp/picture.png"},
+        {"/tmp/PICTURE.PNG", "/tmp/PICTURE.PNG"},
+        {"/tmp/notes.vistrel", "/tmp/notes.vistrel.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pathWithExtension(c.chosen, UTType::png()), c.expected) << c.chosen.toStdString();
+}
+
+} // namespace
+
+#include "DocumentGroupTest.moc"
