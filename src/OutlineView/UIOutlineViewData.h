@@ -333,6 +333,7 @@ public:
         if (!place)
             return false;
         Data* level = levelShown(place->first);
+        leaveRemovedRowUnselected(index(place->second, 0, indexForItem(place->first)));
         beginRemoveRows(indexForItem(place->first), place->second, place->second);
         level->erase(level->begin() + place->second);
         endRemoveRows();
@@ -396,6 +397,28 @@ public:
 
 private:
     using Place = std::pair<std::optional<QUuid>, int>; // parent item, position
+
+    // A row about to be removed, or a row below it, stops being current and selected, and the
+    // selection is reported as none; the view would otherwise select a neighbouring row itself.
+    void leaveRemovedRowUnselected(const QModelIndex& removed) {
+        if (!view_ || !view_->selectionModel() || !removed.isValid())
+            return;
+        auto within = [&removed](QModelIndex index) {
+            for (; index.isValid(); index = index.parent())
+                if (index == removed)
+                    return true;
+            return false;
+        };
+        QItemSelectionModel* selectionModel = view_->selectionModel();
+        if (within(selectionModel->currentIndex()))
+            selectionModel->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+        for (const QModelIndex& selected : selectionModel->selectedRows()) {
+            if (within(selected)) {
+                selectionModel->clearSelection();
+                break;
+            }
+        }
+    }
 
     static QString sourceText(const std::optional<Place>& source) {
         const QString position = source ? QString::number(source->second) : QStringLiteral("-1");

@@ -4,15 +4,13 @@
 
 #include <QStringList>
 
-#include <limits>
-
 namespace pictor {
 
 namespace {
 
+// What a curve without control points gives, as an empty list of points does.
 Vector noPoint() {
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    return {nan, nan, nan};
+    return {0, 0, 1};
 }
 
 } // namespace

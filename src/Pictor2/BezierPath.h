@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Vector.h"
+#include "Drawable.h"
 #include "SVGDrawable.h"
+#include "Vector.h"
 
 #include <optional>
 #include <utility>
@@ -11,9 +12,9 @@ namespace pictor {
 
 // A Bézier curve of any degree, given by its control points (two make a segment, three a
 // quadratic curve, four a cubic one), evaluated by De Casteljau's construction.
-// Without control points there is no curve: its points are NaN and a split gives two
-// curves without control points.
-class BezierPath : public SVGDrawable {
+// Without control points there is no curve: its point is (0, 0, 1), as for an empty list of
+// points, and a split gives two curves without control points.
+class BezierPath final : public DrawableBase<BezierPath>, public SVGDrawable {
 public:
     // How the curve was made; evaluation and splitting never read it.
     class Style {

@@ -1,10 +1,15 @@
 #include "Circle.h"
 
 #include "Angle.h"
+#include "Rectangle.h"
 
 #include <cmath>
 
 namespace pictor {
+
+Rectangle Circle::boundingBox() const {
+    return {center, radius + radius, radius + radius, Angle::degrees(0)};
+}
 
 Vector Circle::pointOnPerimeter(double t) const {
     return point(Angle::radians(t * 3.141592653589793));

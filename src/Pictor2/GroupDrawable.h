@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Drawable.h"
+#include "SVGDrawable.h"
 
 #include <concepts>
 #include <type_traits>
@@ -9,7 +10,7 @@
 namespace pictor {
 
 // An ordered group of drawables, drawn one after the other.
-class GroupDrawable final : public DrawableBase<GroupDrawable> {
+class GroupDrawable final : public DrawableBase<GroupDrawable>, public SVGDrawable {
 public:
     explicit GroupDrawable(std::vector<AnyDrawable> shapes) : shapes_(std::move(shapes)) {}
     // Calls `content` once; the group holds exactly its result.
@@ -21,6 +22,11 @@ public:
 
     // addShape for each element, first to last; the elements' own draw is not called.
     void draw(DrawingContext& context) const override;
+
+    // Nothing for no members; a single member's own element; otherwise a "g" of the members'
+    // elements (members without one are passed over). Members are never asked for their debug
+    // form.
+    std::optional<XMLElement> svgElement() const override;
 
 private:
     std::vector<AnyDrawable> shapes_;

@@ -2,12 +2,13 @@
 
 #include "Angle.h"
 #include "Drawable.h"
+#include "SVGDrawable.h"
 #include "Vector.h"
 
 namespace pictor {
 
 // A straight segment from `start` to `end`.
-class Line final : public DrawableBase<Line> {
+class Line final : public DrawableBase<Line>, public SVGDrawable {
 public:
     Vector start;
     Vector end;
@@ -32,6 +33,9 @@ public:
     // Exactly on the ray from start through end, as the arithmetic comes out; a line whose
     // ends are equal contains nothing.
     bool contains(const Vector& p) const;
+
+    // "line" with "x1", "y1", "x2", "y2" and a black "stroke".
+    std::optional<XMLElement> svgElement() const override;
 
 private:
     Vector direction() const { return (end - start) / length(); }

@@ -1,8 +1,23 @@
 #include "Path.h"
 
+#include "Polygon.h"
+#include "Rectangle.h"
+
 #include <QStringList>
 
 namespace pictor {
+
+double Path::length() const {
+    return pictor::length(points);
+}
+
+Vector Path::pointOnPerimeter(double t) const {
+    return pictor::lerp(points, t);
+}
+
+Rectangle Path::boundingBox() const {
+    return pictor::boundingBox(points);
+}
 
 std::optional<XMLElement> Path::svgElement() const {
     QStringList texts;

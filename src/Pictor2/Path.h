@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Drawable.h"
+#include "SVGDrawable.h"
 #include "Stride.h"
 #include "Vector.h"
-#include "SVGDrawable.h"
 
 #include <optional>
 #include <utility>
@@ -10,8 +11,10 @@
 
 namespace pictor {
 
+class Rectangle;
+
 // An open polyline through its points; the last point is not joined back to the first.
-class Path : public SVGDrawable {
+class Path final : public DrawableBase<Path>, public SVGDrawable {
 public:
     Path() = default;
     explicit Path(std::vector<Vector> points) : points(std::move(points)) {}
@@ -30,6 +33,15 @@ public:
     }
 
     bool isEmpty() const { return points.empty(); }
+    // The sum of the distances between consecutive points (z included).
+    double length() const;
+    // The point at the fraction t of the length, measured along the points; an empty path
+    // gives (0, 0, 1).
+    Vector pointOnPerimeter(double t) const;
+    Vector lerp(double t) const { return pointOnPerimeter(t); }
+    // The rectangle (rotation 0) enclosing the points in x and y; an empty path gives an empty
+    // rectangle at (0, 0, 1).
+    Rectangle boundingBox() const;
 
     // "polyline" with "points" ("x,y" joined by blanks), a black "stroke" and "fill" none.
     std::optional<XMLElement> svgElement() const override;

@@ -3,6 +3,7 @@
 #include "Angle.h"
 #include "Drawable.h"
 #include "Polygon.h"
+#include "SVGDrawable.h"
 #include "Size.h"
 #include "Vector.h"
 
@@ -12,7 +13,7 @@ namespace pictor {
 
 // A rectangle given by its centre (`origin`), its width and height along its own axes, and its
 // turn about the centre.
-class Rectangle final : public DrawableBase<Rectangle>, public Polygon {
+class Rectangle final : public DrawableBase<Rectangle>, public Polygon, public SVGDrawable {
 public:
     Vector origin;
     double width;
@@ -34,6 +35,10 @@ public:
     // rotation 0; a positive rotation turns them counter-clockwise on such a screen.
     std::vector<Vector> makePolygon() const;
     std::vector<Vector> points() const override { return makePolygon(); }
+
+    // "rect" from the centre, size and angle: "x", "y" (the corner before the turn), "width",
+    // "height", "transform" rotate(degrees,cx,cy) when turned, a black "stroke", "fill" none.
+    std::optional<XMLElement> svgElement() const override;
 };
 
 // The inner box of a size: centred on its middle, the width and height less the margin on

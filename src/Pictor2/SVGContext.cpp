@@ -1,10 +1,18 @@
 #include "SVGContext.h"
 
+#include "Sketch.h"
+
 #include <Error.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <sstream>
 #include <unordered_map>
@@ -32,6 +40,25 @@ bool holdsOnlyElements(pugi::xml_node root) {
     return true;
 }
 
+// A sketch dimension as a whole number: the fraction dropped; 0 when it has no such value.
+std::int64_t wholeNumber(double value) {
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (!std::isfinite(value) || value >= limit || value < -limit)
+        return 0;
+    return static_cast<std::int64_t>(value);
+}
+
+// The unqualified name of a type ("Rectangle" for pictor::Rectangle).
+QString typeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    QString name = QString::fromUtf8(status == 0 && demangled ? demangled : type.name());
+    std::free(demangled);
+    const qsizetype template_ = name.indexOf(u'<');
+    const qsizetype scope = name.lastIndexOf(QStringLiteral("::"), template_ < 0 ? -1 : template_);
+    return scope < 0 ? name : name.mid(scope + 2);
+}
+
 QString quoted(const QString& text) {
     return QStringLiteral("“") + text + QStringLiteral("”");
 }
@@ -45,6 +72,33 @@ SVGContext::SVGContext(std::int64_t width, std::int64_t height, bool debug)
     svg_.addAttribute(height, QStringLiteral("height"));
     svg_.addAttribute(svgNamespace(), QStringLiteral("xmlns"));
     svg_.addAttribute(inkscapeNamespace(), QStringLiteral("xmlns:inkscape"));
+}
+
+SVGContext::SVGContext(const Sketch& sketch, bool debug)
+    : SVGContext(wholeNumber(sketch.size().width), wholeNumber(sketch.size().height), debug) {
+    addShape(sketch.body());
+}
+
+void SVGContext::addShape(const AnyDrawable& shape) {
+    if (!dynamic_cast<const SVGDrawable*>(&shape.get()))
+        return;
+    const QByteArray line =
+        (QStringLiteral("Adding ") + typeName(shape.type()) + QStringLiteral(" to SVG\n")).toUtf8();
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+    std::fflush(stdout);
+    if (const std::optional<XMLElement> element = svgElement(shape.get(), debug))
+        svg_.addChild(*element);
+}
+
+void SVGContext::addShape(const SVGDrawable& shape) {
+    if (const std::optional<XMLElement> element = debug ? shape.debugSVG() : shape.svgElement())
+        svg_.addChild(*element);
+}
+
+void SVGContext::addShapes(const SVGDrawableList& shapes) {
+    for (const auto& shape : shapes)
+        if (shape)
+            addShape(*shape);
 }
 
 void SVGContext::setSvg(const XMLElement& root) {

@@ -1,15 +1,26 @@
 #pragma once
 
+#include "Drawable.h"
 #include "SVGAttribute.h"
+#include "SVGDrawable.h"
 #include "XMLElement.h"
 
 #include <QString>
 #include <QUrl>
 
+#include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace pictor {
+
+class Sketch;
+
+// Drawables with an SVG form, each held by a shared copy.
+using SVGDrawableList = std::vector<std::shared_ptr<const SVGDrawable>>;
 
 // How XML text is laid out.
 struct XMLOutputOptions {
@@ -21,9 +32,10 @@ struct XMLOutputOptions {
 };
 
 // Builds one SVG document from drawables: each drawable's element is appended to the root
-// "svg" in the order added. The root can be sorted into Inkscape layers and top-level groups
-// can be dissolved; the result is given as text or written to a file.
-class SVGContext {
+// "svg" in the order added (its debug form while `debug` is on). Drawables without an SVG form
+// or without an element are passed over. The root can be sorted into Inkscape layers and
+// top-level groups can be dissolved; the result is given as text or written to a file.
+class SVGContext final : public DrawingContext {
 public:
     static QString svgNamespace() { return QStringLiteral("http://www.w3.org/2000/svg"); }
     static QString inkscapeNamespace() {
@@ -31,6 +43,46 @@ public:
     }
 
     SVGContext(std::int64_t width, std::int64_t height, bool debug);
+    // Appends the element of each drawable the block gives, in order, without console lines.
+    template <std::invocable Block>
+    requires std::same_as<std::invoke_result_t<Block>, SVGDrawableList>
+    SVGContext(std::int64_t width, std::int64_t height, bool debug, Block&& shapes)
+        : SVGContext(width, height, debug) {
+        addShapes(std::forward<Block>(shapes)());
+    }
+    // Adds each drawable the block gives, in order, with addShape(const AnyDrawable&).
+    template <std::invocable Block>
+    requires std::same_as<std::invoke_result_t<Block>, std::vector<AnyDrawable>>
+    SVGContext(std::int64_t width, std::int64_t height, bool debug, Block&& shapes)
+        : SVGContext(width, height, debug) {
+        for (const AnyDrawable& shape : std::forward<Block>(shapes)())
+            addShape(shape);
+    }
+    // The sketch's size with the fractions dropped (a size that is not finite or does not fit
+    // a 64-bit integer counts as 0; the margin plays no part), then its body added once.
+    SVGContext(const Sketch& sketch, bool debug);
+
+    SVGContext(const SVGContext&) = delete;
+    SVGContext& operator=(const SVGContext&) = delete;
+
+    // The drawables as a list, in the order written.
+    template <class... Drawables>
+    requires(std::derived_from<Drawables, SVGDrawable>&&...) static SVGDrawableList
+        buildBlock(const Drawables&... drawables) {
+        return {std::make_shared<const Drawables>(drawables)...};
+    }
+
+    // For a drawable with an SVG form: prints "Adding <type name> to SVG" to standard output,
+    // then appends its element. A drawable without one is passed over silently.
+    void addShape(const AnyDrawable& shape) override;
+    // Appends the drawable's element, without a console line.
+    void addShape(const SVGDrawable& shape);
+    void addShapes(const SVGDrawableList& shapes);
+    template <class... Drawables>
+    requires(std::derived_from<Drawables, SVGDrawable>&&...) void addShapes(
+        const Drawables&... shapes) {
+        (addShape(static_cast<const SVGDrawable&>(shapes)), ...);
+    }
 
     // The root element. Appending to it, or changing it in place, changes the document.
     XMLElement svg() const { return svg_; }

@@ -6,6 +6,8 @@
 
 namespace pictor {
 
+class Drawable;
+
 // A drawable with an SVG form. Every call builds new elements, which belong to the caller;
 // nothing means the drawable leaves no trace in a document.
 class SVGDrawable {
@@ -21,5 +23,9 @@ protected:
     SVGDrawable(const SVGDrawable&) = default;
     SVGDrawable& operator=(const SVGDrawable&) = default;
 };
+
+// The element of a drawable that has an SVG form (its debug form when `debug`); nothing for a
+// drawable without one.
+std::optional<XMLElement> svgElement(const Drawable& drawable, bool debug = false);
 
 } // namespace pictor

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Drawable.h"
+#include "SVGDrawable.h"
 
 namespace pictor {
 
 // A drawable with an optional stroke colour, fill colour and stroke width. Made by the style
 // modifiers of Drawable, which never nest one StyledShape in another.
-class StyledShape final : public DrawableBase<StyledShape> {
+class StyledShape final : public DrawableBase<StyledShape>, public SVGDrawable {
 public:
     explicit StyledShape(AnyDrawable shape) : shape_(std::move(shape)) {}
 
@@ -24,6 +25,11 @@ public:
     using Drawable::fillColor;
     using Drawable::strokeColor;
     using Drawable::strokeWidth;
+
+    // The shape's element with "stroke", "stroke-width" (unless absent or 1.0) and "fill"
+    // set from the style: on each child element when it has child nodes, else on itself.
+    // Nothing when the shape has no SVG form.
+    std::optional<XMLElement> svgElement() const override;
 
 private:
     std::optional<Color> strokeColor_;

@@ -4,6 +4,7 @@
 #include "GridType.h"
 
 #include <Color.h>
+#include <GroupDrawable.h>
 #include <Hashing.h>
 #include <Size.h>
 
@@ -68,6 +69,10 @@ struct AspectRatio {
     void rotate();
     // "Ratio 16.0 ∶ 9.0"
     QString description() const;
+
+    // This frame line's drawing with its nested frame lines, laid out from the layout slots
+    // (LayoutSlots.h); built while an overlay's body is built. Without a layout it is empty.
+    pictor::GroupDrawable drawing() const;
 
     friend bool operator==(const AspectRatio&, const AspectRatio&) = default;
     void hash(pictor::Hasher& hasher) const;

@@ -18,7 +18,7 @@ OverlayGen::OverlayGen(std::int64_t width, std::int64_t height, std::int64_t mar
                        QObject* parent)
     : OverlayGen(pictor::Size(width, height, margin), backgroundColor, std::move(ratios), parent) {}
 
-void OverlayGen::setSize(pictor::Size size) {
+void OverlayGen::setSize(const pictor::Size& size) {
     emit objectWillChange();
     size_ = size;
     emit sizeChanged(size_);

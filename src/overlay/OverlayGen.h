@@ -4,6 +4,7 @@
 
 #include <Color.h>
 #include <Size.h>
+#include <Sketch.h>
 
 #include <QObject>
 #include <QString>
@@ -23,7 +24,7 @@ namespace overlay {
 // The root of an overlay document: the picture size with its margin, the colour behind
 // everything, and the top-level frame lines. One object is shared by the document and its views;
 // every change fires objectWillChange() first, then the field's own signal with the new value.
-class OverlayGen : public QObject {
+class OverlayGen : public QObject, public pictor::Sketch {
     Q_OBJECT
 
 public:
@@ -33,12 +34,12 @@ public:
                pictor::Color backgroundColor, std::vector<AspectRatio> ratios,
                QObject* parent = nullptr);
 
-    const pictor::Size& size() const { return size_; }
+    pictor::Size size() const override { return size_; }
     const pictor::Color& backgroundColor() const { return backgroundColor_; }
     const std::vector<AspectRatio>& ratios() const { return ratios_; }
 
     // Each notifies, even when the value does not change.
-    void setSize(pictor::Size size);
+    void setSize(const pictor::Size& size) override;
     void setBackgroundColor(pictor::Color color);
     void setRatios(std::vector<AspectRatio> ratios);
     // In-place edits: objectWillChange() once, then `edit` on the field, then the field's signal.
@@ -49,6 +50,13 @@ public:
     template <class F> void modifyRatios(F&& edit) {
         modify(ratios_, &OverlayGen::ratiosChanged, edit);
     }
+
+    // The overlay's drawing: the background, then every frame line with its nested ones. Each
+    // read builds a new tree from the current fields and sets the layout slots.
+    pictor::AnyDrawable body() const override;
+    // PNG bytes of the overlay: its size cut to whole pixels, a transparent sRGB bitmap, the
+    // body painted into it. Throws cgr::CoreGraphicsRenderer::RenderError.
+    QByteArray render() const;
 
     // "overlay_16x9_4x3": one item per top-level frame line, whole numbers toward zero.
     QString description() const;

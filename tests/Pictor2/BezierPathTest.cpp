@@ -85,10 +85,10 @@ TEST(BezierPath, DegenerateControlPointLists) {
     EXPECT_EQ(right.controlPoints, single.controlPoints);
     EXPECT_EQ(right.style, Style::curve());
 
-    // Without control points there is no curve: no point, and two empty halves.
+    // Without control points there is no curve: the origin, as for an empty list of points,
+    // and two empty halves.
     const BezierPath none({}, Style::curve());
-    const Vector point = none.pointOnPerimeter(0.5);
-    EXPECT_TRUE(std::isnan(point.x) && std::isnan(point.y) && std::isnan(point.z));
+    EXPECT_EQ(none.pointOnPerimeter(0.5), Vector(0, 0, 1));
     const auto [emptyLeft, emptyRight] = none.splitCurve(0.5);
     EXPECT_TRUE(emptyLeft.controlPoints.empty());
     EXPECT_TRUE(emptyRight.controlPoints.empty());

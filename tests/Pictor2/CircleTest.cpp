@@ -1,9 +1,11 @@
 #include "Circle.h"
+#include "Rectangle.h"
 
 #include <gtest/gtest.h>
 
 using pictor::Angle;
 using pictor::Circle;
+using pictor::Rectangle;
 using pictor::Vector;
 
 TEST(Circle, PerimeterParameterCoversHalfTheCircle) {
@@ -32,4 +34,11 @@ TEST(Circle, MadeFromCoordinates) {
     EXPECT_EQ(circle.center, Vector(4, 5, 1));
     EXPECT_EQ(circle.radius, 1);
     EXPECT_EQ(circle.diameter(), 2);
+    const Rectangle box = circle.boundingBox();
+    EXPECT_EQ(box.origin, Vector(4, 5, 1));
+    EXPECT_EQ(box.width, 2);
+    EXPECT_EQ(box.height, 2);
+    EXPECT_EQ(box.rotation.radians(), 0);
+    // The centre is taken as stored, z included.
+    EXPECT_EQ(Circle(Vector(1, 1, 0), 0.5).boundingBox().origin, Vector(1, 1, 0));
 }

@@ -1,10 +1,12 @@
 #include "Path.h"
+#include "Rectangle.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using pictor::Path;
+using pictor::Rectangle;
 using pictor::Vector;
 
 namespace {
@@ -70,4 +72,26 @@ TEST(Path, EqualityComparesEveryCoordinate) {
     EXPECT_NE(path, (Path{{3, 4, 1}, {1, 2, 1}}));
     EXPECT_NE((Path{{1, 2, 1}}), (Path{{1, 2, 0}}));
     EXPECT_EQ(Path(), Path(std::vector<Vector>{}));
+}
+
+TEST(Path, MeasuresAlongItsPoints) {
+    const Path path{{0, 0, 1}, {10, 0, 1}, {10, 10, 1}};
+    EXPECT_EQ(path.length(), 20);
+    const std::vector<std::pair<double, Vector>> cases = {{0, {0, 0, 1}},     {0.5, {10, 0, 1}},
+                                                          {0.75, {10, 5, 1}}, {1, {10, 10, 1}},
+                                                          {1.5, {10, 10, 1}}, {-0.5, {-10, 0, 1}}};
+    for (const auto& [t, point] : cases) {
+        EXPECT_EQ(path.pointOnPerimeter(t), point) << t;
+        EXPECT_EQ(path.lerp(t), point) << t;
+    }
+    const Path single{{3, 4, 1}};
+    for (double t : {0.0, 0.5, 2.0})
+        EXPECT_EQ(single.pointOnPerimeter(t), Vector(3, 4, 1));
+    EXPECT_EQ(single.length(), 0);
+
+    const Rectangle box = Path{{2, 3, 1}, {6, 9, 5}}.boundingBox();
+    EXPECT_EQ(box.origin, Vector(4, 6, 1));
+    EXPECT_EQ(box.width, 4);
+    EXPECT_EQ(box.height, 6);
+    EXPECT_EQ(box.rotation.degrees(), 0);
 }

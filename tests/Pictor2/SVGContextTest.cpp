@@ -1,5 +1,13 @@
 #include "SVGContext.h"
+#include "BezierPath.h"
 #include "Circle.h"
+#include "EmptyDrawable.h"
+#include "GroupDrawable.h"
+#include "Line.h"
+#include "Path.h"
+#include "Rectangle.h"
+#include "Sketch.h"
+#include "StyledShape.h"
 
 #include <Error.h>
 #include <Python.h>
@@ -14,8 +22,14 @@
 #include <QProcess>
 #include <QSize>
 
+#include <limits>
+
+using pictor::AnyDrawable;
+using pictor::BezierPath;
+using pictor::Color;
 using pictor::SVGAttribute;
 using pictor::SVGContext;
+using pictor::Vector;
 using pictor::XMLElement;
 
 namespace {
@@ -44,6 +58,34 @@ QString readFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+// A drawable without an SVG form, like the overlay's grid.
+class PlainDrawable final : public pictor::DrawableBase<PlainDrawable> {};
+
+class TestSketch final : public pictor::Sketch {
+public:
+    TestSketch(pictor::Size size, AnyDrawable body) : size_(size), body_(std::move(body)) {}
+    pictor::Size size() const override { return size_; }
+    void setSize(const pictor::Size& size) override { size_ = size; }
+    AnyDrawable body() const override { return body_; }
+
+private:
+    pictor::Size size_;
+    AnyDrawable body_;
+};
+
+pictor::Rectangle rectangle(double x = 50, double y = 25) {
+    return pictor::Rectangle(Vector(x, y, 1), 100, 50, pictor::Angle::degrees(0));
+}
+
+const BezierPath curve({{0, 0, 1}, {1, 1, 1}, {2, 0, 1}}, BezierPath::Style::curve());
+
+// Runs `body` and gives what it printed to standard output.
+template <class F> std::string printed(F&& body) {
+    ::testing::internal::CaptureStdout();
+    body();
+    return ::testing::internal::GetCapturedStdout();
 }
 
 struct Rendering {
@@ -114,15 +156,23 @@ TEST(SVGContext, PrettyAndCompactText) {
 
 TEST(SVGContext, IndependentXMLReaderSeesNamespacesAndSize) {
     SVGContext context(300, 200, false);
-    context.svg().addChild(element("rect", {{"x", "0.0"}}));
+    context.svg().addChild(element("rect", {{"x", "0.0"}, {"id", "Ébauche <1> & \"2\""}}));
+    context.groupElements(SVGAttribute::id);
     const auto result = testsupport::runPython(
         "import sys, xml.etree.ElementTree as ET\n"
         "root = ET.fromstring(sys.stdin.buffer.read())\n"
-        "print(root.tag, root.get('width'), root.get('height'), [c.tag for c in root])\n",
+        "print(root.tag, root.get('width'), root.get('height'))\n"
+        "layer = root[0]\n"
+        "print(layer.tag, layer.get('{http://www.inkscape.org/namespaces/inkscape}groupmode'))\n"
+        "print(layer.get('{http://www.inkscape.org/namespaces/inkscape}label'))\n"
+        "print(layer[0].tag, layer[0].get('id'))\n",
         context.svgString().toUtf8());
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out.trimmed(),
-              "{http://www.w3.org/2000/svg}svg 300 200 ['{http://www.w3.org/2000/svg}rect']");
+    EXPECT_EQ(QString::fromUtf8(result.out).trimmed(),
+              "{http://www.w3.org/2000/svg}svg 300 200\n"
+              "{http://www.w3.org/2000/svg}g layer\n"
+              "1-Ébauche <1> & \"2\"\n"
+              "{http://www.w3.org/2000/svg}rect Ébauche <1> & \"2\"");
 }
 
 TEST(SVGContext, GroupingFilesElementsIntoLayersByAttribute) {
@@ -322,4 +372,142 @@ TEST(SVGContext, WrittenDocumentRendersWithRsvg) {
     EXPECT_EQ(rendering.size, QSize(60, 40));
     EXPECT_EQ(rendering.pixels, (QStringList{"255,0,0,255", "255,0,0,255", "0,0,0,0", "0,0,0,0",
                                              "0,0,0,0", "0,0,0,255", "0,0,0,0"}));
+}
+
+TEST(SVGContext, AddingADrawablePrintsItsTypeAndAppendsItsElement) {
+    SVGContext context(100, 100, false);
+    struct Case {
+        AnyDrawable drawable;
+        std::string line;
+        QString added;
+    };
+    const std::vector<Case> cases = {
+        {rectangle(), "Adding Rectangle to SVG\n", "rect"},
+        {pictor::EmptyDrawable(), "", ""},
+        {PlainDrawable(), "", ""},
+        {PlainDrawable().strokeColor(Color(1, 0, 0, 1)), "Adding StyledShape to SVG\n", ""},
+        {pictor::GroupDrawable({}), "Adding GroupDrawable to SVG\n", ""},
+        {pictor::GroupDrawable({rectangle(), pictor::Line(0, 0, 1, 1)}),
+         "Adding GroupDrawable to SVG\n", "g[rect line]"},
+        {pictor::Circle(1, 2, 3), "Adding Circle to SVG\n", "circle"},
+        {pictor::Path(), "Adding Path to SVG\n", "polyline"},
+        {curve, "Adding BezierPath to SVG\n", "path"},
+        {pictor::DrawableList<pictor::Line>({pictor::Line(0, 0, 1, 1)}), "", ""},
+    };
+    for (const Case& c : cases) {
+        const QString before = outline(context.svg());
+        EXPECT_EQ(printed([&] { context.addShape(c.drawable); }), c.line);
+        const QString after = outline(context.svg());
+        EXPECT_EQ(after.mid(before.size()).trimmed(), c.added) << c.line;
+    }
+}
+
+TEST(SVGContext, DrawingAGroupAddsItsMembersOneByOne) {
+    SVGContext context(100, 100, false);
+    const pictor::GroupDrawable group({rectangle(), pictor::EmptyDrawable(), curve});
+    EXPECT_EQ(printed([&] { group.draw(context); }),
+              "Adding Rectangle to SVG\nAdding BezierPath to SVG\n");
+    EXPECT_EQ(outline(context.svg()), "rect path");
+}
+
+TEST(SVGContext, DebugModeAsksDrawablesAddedAfterwardsForTheirDebugForm) {
+    SVGContext context(100, 100, false);
+    context.addShape(curve);
+    context.debug = true;
+    context.addShape(curve);
+    context.addShape(AnyDrawable(curve));
+    // Members of a group are always asked for their plain form.
+    context.addShape(AnyDrawable(pictor::GroupDrawable({curve, rectangle()})));
+    context.addShapes(curve, rectangle());
+    EXPECT_EQ(outline(context.svg()),
+              "path g[polyline path] g[polyline path] g[path rect] g[polyline path] rect");
+}
+
+TEST(SVGContext, BlocksOfDrawables) {
+    const pictor::Circle circle(1, 2, 3);
+    std::string output = printed([&] {
+        SVGContext svgOnly(10, 10, false,
+                           [&] { return SVGContext::buildBlock(rectangle(), circle, curve); });
+        EXPECT_EQ(outline(svgOnly.svg()), "rect circle path");
+        SVGContext debugBlock(10, 10, true, [&] { return SVGContext::buildBlock(curve); });
+        EXPECT_EQ(outline(debugBlock.svg()), "g[polyline path]");
+        SVGContext listed(10, 10, false);
+        listed.addShapes(SVGContext::buildBlock(circle, rectangle()));
+        EXPECT_EQ(outline(listed.svg()), "circle rect");
+    });
+    EXPECT_EQ(output, "");
+
+    output = printed([&] {
+        SVGContext drawables(10, 10, false, [&] {
+            return std::vector<AnyDrawable>{rectangle(), pictor::EmptyDrawable(), circle};
+        });
+        EXPECT_EQ(outline(drawables.svg()), "rect circle");
+    });
+    EXPECT_EQ(output, "Adding Rectangle to SVG\nAdding Circle to SVG\n");
+}
+
+TEST(SVGContext, SketchSizeDropsTheFraction) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::tuple<double, double, std::int64_t, std::int64_t>> cases = {
+        {2999.9, 1999.5, 2999, 1999}, {-0.5, 3, 0, 3},
+        {-7.9, 0.99, -7, 0},          {nan, inf, 0, 0},
+        {-inf, 1e300, 0, 0},          {9.2e18, -9.2e18, 9200000000000000000, -9200000000000000000},
+    };
+    for (const auto& [width, height, expectedWidth, expectedHeight] : cases) {
+        const TestSketch sketch(pictor::Size(width, height, 100), pictor::EmptyDrawable());
+        const SVGContext context(sketch, false);
+        EXPECT_EQ(context.width(), expectedWidth) << width;
+        EXPECT_EQ(context.height(), expectedHeight) << height;
+        EXPECT_EQ(context.svg().attribute("width"), QString::number(expectedWidth));
+        EXPECT_EQ(context.svg().attribute("height"), QString::number(expectedHeight));
+    }
+}
+
+TEST(SVGContext, SketchBodyIsAddedOnce) {
+    const TestSketch sketch(pictor::Size(300, 200, 0), pictor::GroupDrawable({rectangle(), curve}));
+    std::string output = printed([&] {
+        const SVGContext context(sketch, true);
+        EXPECT_EQ(outline(context.svg()), "g[rect path]");
+    });
+    EXPECT_EQ(output, "Adding GroupDrawable to SVG\n");
+}
+
+TEST(SVGContext, LayersOfStyledShapesByStroke) {
+    SVGContext context(100, 100, false);
+    context.addShape(rectangle().strokeColor(Color(1, 0, 0, 1)));
+    context.addShape(rectangle().strokeColor(Color(0, 0, 1, 1)));
+    context.addShape(pictor::Circle(1, 1, 1));
+    context.groupElements(SVGAttribute::stroke);
+    QStringList ids;
+    for (const XMLElement& layer : context.svg().childElements())
+        ids << *layer.attribute("id") + u':' + outline(layer);
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"#000000:circle", "#0000FF:rect", "#FF0000:rect"}));
+}
+
+TEST(SVGContext, RectanglePixelsWhereTheElementSaysThem) {
+    SVGContext context(200, 100, false);
+    context.addShape(pictor::Rectangle(Vector(60, 40, 1), 80, 40, pictor::Angle::degrees(0))
+                         .fillColor(Color(0, 0, 1, 1))
+                         .strokeColor(std::nullopt));
+    context.addShape(pictor::Rectangle(Vector(150, 50, 1), 20, 60, pictor::Angle::degrees(90))
+                         .fillColor(Color(0, 1, 0, 1))
+                         .strokeColor(std::nullopt));
+    // The first covers x 20…100, y 20…60; the second, turned a quarter about (150, 50),
+    // covers x 120…180, y 40…60.
+    const Rendering rendering = render(context, {{20, 20},
+                                                 {99, 59},
+                                                 {19, 40},
+                                                 {100, 40},
+                                                 {60, 19},
+                                                 {60, 60},
+                                                 {121, 41},
+                                                 {178, 58},
+                                                 {150, 35}});
+    ASSERT_TRUE(rendering.error.isEmpty()) << rendering.error.toStdString();
+    EXPECT_EQ(rendering.size, QSize(200, 100));
+    EXPECT_EQ(rendering.pixels,
+              (QStringList{"0,0,255,255", "0,0,255,255", "0,0,0,0", "0,0,0,0", "0,0,0,0", "0,0,0,0",
+                           "0,255,0,255", "0,255,0,255", "0,0,0,0"}));
 }

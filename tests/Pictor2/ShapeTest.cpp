@@ -1,6 +1,8 @@
 #include "Shape.h"
 #include "BezierPath.h"
 #include "Circle.h"
+#include "Line.h"
+#include "Rectangle.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +12,12 @@ using namespace pictor;
 
 namespace {
 
-// The segment from (0, 0, 1) to (4, 0, 1), walked linearly.
-struct Segment {
-    Vector pointOnPerimeter(double t) const { return Vector::lerp(t, {0, 0, 1}, {4, 0, 1}); }
-};
-static_assert(Shape<Segment>);
+// The segment from (0, 0, 1) to (4, 0, 1).
+const Line segment(0, 0, 4, 0);
+
+static_assert(Shape<Line>);
+static_assert(Shape<Rectangle>);
+static_assert(Shape<Path>);
 static_assert(Shape<Circle>);
 static_assert(Shape<BezierPath>);
 static_assert(Shape<AnyShape>);
@@ -45,9 +48,9 @@ TEST(ShapeSampling, RegularStepsThroughOne) {
         {0, {}},
     };
     for (const auto& [step, expected] : cases) {
-        const Path path = sampled(Segment(), step);
+        const Path path = sampled(segment, step);
         EXPECT_EQ(xs(path), expected) << step;
-        EXPECT_EQ(sampledPoints(Segment(), step), path.points) << step;
+        EXPECT_EQ(sampledPoints(segment, step), path.points) << step;
     }
 }
 
@@ -62,17 +65,17 @@ TEST(ShapeSampling, CircleSamplesHalfTheCircle) {
 
 TEST(ShapeSampling, ThresholdKeepsPointsWhoseNoiseLiesBelowIt) {
     // Noise lies in 0 … 0.75, so 1.0 keeps everything and 0 nothing.
-    const std::vector<Path> all = randomSample(Segment(), 0.1, 1.0);
+    const std::vector<Path> all = randomSample(segment, 0.1, 1.0);
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0], sampled(Segment(), 0.1));
+    EXPECT_EQ(all[0], sampled(segment, 0.1));
 
-    const std::vector<Path> none = randomSample(Segment(), 0.1, 0.0);
+    const std::vector<Path> none = randomSample(segment, 0.1, 0.0);
     ASSERT_EQ(none.size(), 1u);
     EXPECT_TRUE(none[0].isEmpty());
 }
 
 TEST(ShapeSampling, RejectedPointsSplitTheRuns) {
-    const Path all = sampled(Segment(), 0.25);
+    const Path all = sampled(segment, 0.25);
     const auto at = [&](std::initializer_list<int> indices) {
         Path path;
         for (int i : indices)
@@ -91,17 +94,17 @@ TEST(ShapeSampling, RejectedPointsSplitTheRuns) {
         {{0.25, 1}, {at({1}), at({4})}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(randomSample(Segment(), 0.25, keepPositions(c.kept)), c.expected);
+        EXPECT_EQ(randomSample(segment, 0.25, keepPositions(c.kept)), c.expected);
 }
 
 TEST(ShapeSampling, PredicateSeesPositionsAndFreshNoise) {
     std::vector<double> positions, firstNoise, secondNoise;
-    randomSample(Segment(), 0.1, [&](double position, double noise) {
+    randomSample(segment, 0.1, [&](double position, double noise) {
         positions.push_back(position);
         firstNoise.push_back(noise);
         return true;
     });
-    randomSample(Segment(), 0.1, [&](double, double noise) {
+    randomSample(segment, 0.1, [&](double, double noise) {
         secondNoise.push_back(noise);
         return true;
     });
@@ -120,7 +123,7 @@ TEST(ShapeSampling, PredicateSeesPositionsAndFreshNoise) {
 
 TEST(ShapeSampling, StepsWithoutParametersGiveOneEmptyRun) {
     for (double step : {-0.1, 0.0}) {
-        const std::vector<Path> paths = randomSample(Segment(), step, 1.0);
+        const std::vector<Path> paths = randomSample(segment, step, 1.0);
         ASSERT_EQ(paths.size(), 1u) << step;
         EXPECT_TRUE(paths[0].isEmpty()) << step;
     }
@@ -134,6 +137,16 @@ TEST(ShapeSampling, AsShapesHoldsTheShapeItself) {
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->center, circle.center);
     EXPECT_EQ(held->radius, circle.radius);
-    EXPECT_EQ(shapes[0].target<Segment>(), nullptr);
+    EXPECT_EQ(shapes[0].target<Line>(), nullptr);
     EXPECT_EQ(sampled(shapes[0], 0.25), sampled(circle, 0.25));
+}
+
+TEST(ShapeSampling, EveryShapeWalksItsOwnPerimeter) {
+    const Rectangle box(Vector(50, 25, 1), 100, 50, Angle::degrees(0));
+    EXPECT_EQ(sampledPoints(box, 0.5), (std::vector<Vector>{{0, 0, 1}, {100, 25, 1}, {0, 50, 1}}));
+    const Path path{{0, 0, 1}, {10, 0, 1}, {10, 10, 1}};
+    EXPECT_EQ(sampled(path, 0.25),
+              (Path{{0, 0, 1}, {5, 0, 1}, {10, 0, 1}, {10, 5, 1}, {10, 10, 1}}));
+    const BezierPath curve({{0, 0, 1}, {1, 2, 1}, {2, 0, 1}}, BezierPath::Style::curve());
+    EXPECT_EQ(sampled(curve, 0.5), (Path{{0, 0, 1}, {1, 1, 1}, {2, 0, 1}}));
 }

@@ -62,14 +62,32 @@ struct CGContext::Private {
         p.setOpacity(1);
     }
 
-    QPen pen() const {
+    QPen pen(qreal width) const {
         QPen pen(state.stroke.toQColor());
-        pen.setWidthF(state.lineWidth);
+        pen.setWidthF(width);
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);
         pen.setMiterLimit(5); // the desktop's miter limit of 10 line widths, in Qt's half widths
         pen.setCosmetic(false);
         return pen;
+    }
+
+    // Strokes a path given in user space. Qt refuses pen widths from 32768 up, so a wider line
+    // is drawn in a space scaled down by its width's excess, which paints the same.
+    void stroke(QPainter& p, QPainterPath path) {
+        constexpr qreal widest = 16384;
+        qreal width = state.lineWidth;
+        QTransform world = state.world;
+        if (width > widest) {
+            const qreal k = width / widest;
+            world = QTransform::fromScale(k, k) * world;
+            path = QTransform::fromScale(1 / k, 1 / k).map(path);
+            width = widest;
+        }
+        p.setTransform(world);
+        p.setPen(pen(width));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
     }
 
     // The brush of the current fill, or none when nothing is to be filled.
@@ -131,11 +149,13 @@ struct CGContext::Private {
             }
         }
         if (stroke && strokes()) {
-            p.setPen(pen());
-            p.setBrush(Qt::NoBrush);
-            for (const CGRect& r : rects)
-                if (r.isFinite())
-                    p.drawRect(r.toQRectF());
+            for (const CGRect& r : rects) {
+                if (!r.isFinite())
+                    continue;
+                QPainterPath outline;
+                outline.addRect(r.toQRectF());
+                this->stroke(p, outline);
+            }
         }
     }
 };
@@ -350,10 +370,8 @@ void CGContext::strokePath() {
             return;
     QPainter& p = d->target();
     d->prepare(p);
-    p.setPen(d->pen());
-    p.setBrush(Qt::NoBrush);
     // The path was built in the painter's coordinates; the line width is in user space.
-    p.drawPath(d->state.world.inverted().map(path));
+    d->stroke(p, d->state.world.inverted().map(path));
 }
 
 void CGContext::fillPath() {

@@ -155,6 +155,20 @@ TEST(CGContextStroke, PathsAreStrokedWithButtEndsInTheCurrentTransform) {
     EXPECT_EQ(pixel(*context, 11, 3), transparent);
 }
 
+TEST(CGContextStroke, VeryWideLinesCoverWhatTheyReach) {
+    for (CGFloat width : {40000.0, 1e9}) {
+        auto context = topDownBitmap(8, 8);
+        context->setRGBStrokeColor(1, 0, 0, 1);
+        context->setLineWidth(width);
+        context->strokeRect({2, 2, 4, 4});
+        context->moveTo(0, -1e6);
+        context->addLineTo(8, -1e6);
+        context->strokePath();
+        EXPECT_EQ(pixel(*context, 0, 0), red) << width;
+        EXPECT_EQ(pixel(*context, 7, 7), red) << width;
+    }
+}
+
 TEST(CGContextStroke, GeometryThatIsNotFiniteIsSkipped) {
     const CGFloat nan = std::numeric_limits<CGFloat>::quiet_NaN();
     const CGFloat inf = std::numeric_limits<CGFloat>::infinity();

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <AspectRatio.h>
+#include <Binding.h>
+#include <Dendrolist.h>
+#include <OverlayGen.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTreeView;
+
+namespace vistrels {
+
+class RatioRowView;
+
+// The frame-line list of the editor window: the section "Frame Lines" holding the outline of the
+// overlay's frame lines, one row per frame line, nested ones under the frame line holding them.
+// Selecting a row writes the selection; the outline's context menu adds a frame line at the top
+// level. After each change of the overlay's frame lines the outline follows, at the next turn of
+// the event loop.
+class AspectRatioList : public QWidget {
+    Q_OBJECT
+
+public:
+    AspectRatioList(overlay::OverlayGen& overlay,
+                    platform::Binding<std::optional<overlay::AspectRatio>> selection,
+                    QWidget* parent = nullptr);
+    ~AspectRatioList() override;
+
+    overlay::OverlayGen& overlay() const { return *overlay_; }
+
+    // The row builder: a row for the frame line, given this list's overlay.
+    RatioRowView* ratioRowContent(platform::Binding<overlay::AspectRatio> ratio) const;
+
+    QLabel* sectionTitle() const { return title_; }
+    QTreeView* outlineView() const;
+    QMenu* contextMenu() const { return menu_; }
+    QAction* addFrameLineAction() const { return addFrameLineAction_; }
+
+public slots:
+    // "Add Frame Line": a new default frame line at the end of the top level.
+    void addFrameLine();
+    // Brings the outline to the overlay's frame lines now.
+    void updateOutline();
+
+private:
+    void scheduleUpdate();
+
+    QPointer<overlay::OverlayGen> overlay_;
+    platform::Binding<std::optional<overlay::AspectRatio>> selection_;
+    std::unique_ptr<outline::OutlineView<overlay::AspectRatio>> outline_;
+    QLabel* title_;
+    QMenu* menu_;
+    QAction* addFrameLineAction_;
+    bool updatePending_ = false;
+};
+
+} // namespace vistrels

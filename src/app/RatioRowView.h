@@ -1,0 +1,67 @@
+#pragma once
+
+#include <AspectRatio.h>
+#include <Binding.h>
+#include <OverlayGen.h>
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+
+namespace vistrels {
+
+class FrameLineLabel;
+
+// One row of the frame-line list: the frame line's label across the row, and the row's context
+// menu ("Get Info", "Rotate Frame Line", "Add Nested Frame Line", "Delete"), which opens on a
+// secondary click anywhere in the row. Each action works on the frame line as the binding reads
+// it at that moment, and edits the tree through the overlay. The row follows every change of
+// the overlay's frame lines.
+class RatioRowView : public QWidget {
+    Q_OBJECT
+
+public:
+    RatioRowView(platform::Binding<overlay::AspectRatio> ratio, overlay::OverlayGen* overlay,
+                 QWidget* parent = nullptr);
+
+    const platform::Binding<overlay::AspectRatio>& ratio() const { return ratio_; }
+    overlay::OverlayGen* overlay() const { return overlay_; }
+    FrameLineLabel* label() const { return label_; }
+
+    QMenu* contextMenu() const { return menu_; }
+    QAction* getInfoAction() const { return getInfoAction_; }
+    QAction* rotateAction() const { return rotateAction_; }
+    QAction* addNestedAction() const { return addNestedAction_; }
+    QAction* deleteAction() const { return deleteAction_; }
+
+    // Set by "Get Info" and never cleared.
+    bool presentPopover() const { return presentPopover_; }
+
+public slots:
+    // "Get Info".
+    void getInfo();
+    // "Rotate Frame Line": width and height swap places.
+    void rotate();
+    // "Add Nested Frame Line": a new default frame line, last under this one.
+    void addNested();
+    // "Delete": this frame line goes, with everything nested in it.
+    void remove();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    platform::Binding<overlay::AspectRatio> ratio_;
+    QPointer<overlay::OverlayGen> overlay_;
+    FrameLineLabel* label_;
+    QMenu* menu_;
+    QAction* getInfoAction_;
+    QAction* rotateAction_;
+    QAction* addNestedAction_;
+    QAction* deleteAction_;
+    bool presentPopover_ = false;
+};
+
+} // namespace vistrels

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <Size.h>
+
+#include <optional>
+
+namespace overlay::layout {
+
+// The two process-wide slots that frame lines are laid out from while an overlay's body is
+// built: the size the next frame line is fitted into, and the canvas every frame line is centred
+// on. Absent until the first body is built; they then keep the last overlay's values. Bodies are
+// built one at a time in the process (others wait), so two threads never mix their sizes.
+std::optional<pictor::Size> parentSize();
+std::optional<pictor::Size> canvasSize();
+
+} // namespace overlay::layout

@@ -1,0 +1,330 @@
+#include "AspectRatioList.h"
+#include "FrameLineLabel.h"
+#include "LogCapture.h"
+#include "OverlayTreeEdits.h"
+#include "RatioRowView.h"
+
+#include <OverlayGen.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace vistrels {
+namespace {
+
+using overlay::AspectRatio;
+using overlay::OverlayGen;
+
+AspectRatio ratio(double width, double height,
+                  std::optional<std::vector<AspectRatio>> children = std::nullopt) {
+    AspectRatio r = AspectRatio::defaultRatio();
+    r.width = width;
+    r.height = height;
+    r.children = std::move(children);
+    return r;
+}
+
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+
+// The tree as text: each frame line as its label title, nested ones in brackets; "[]" for an
+// empty children list.
+QString shape(const std::vector<AspectRatio>& ratios) {
+    QStringList items;
+    for (const AspectRatio& r : ratios) {
+        QString item = FrameLineLabel::title(r, english);
+        if (r.children)
+            item += QLatin1Char('[') + shape(*r.children) + QLatin1Char(']');
+        items << item;
+    }
+    return items.join(QLatin1Char(','));
+}
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The document's tree under test: 16∶9 holding 4∶3 holding 1∶1, then 9∶16 and 3∶2.
+class AspectRatioListTest : public ::testing::Test {
+protected:
+    AspectRatioListTest() {
+        QLocale::setDefault(english);
+        list = new AspectRatioList(
+            overlay, platform::Binding<std::optional<AspectRatio>>(
+                         [this] { return selection; },
+                         [this](const std::optional<AspectRatio>& value) { selection = value; }));
+        list->resize(300, 600);
+        list->show();
+    }
+    ~AspectRatioListTest() override {
+        delete list;
+        settle();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    QTreeView* tree() const { return list->outlineView(); }
+
+    RatioRowView* rowAt(const QModelIndex& index) const {
+        QWidget* cell = tree()->indexWidget(index);
+        return cell ? cell->findChild<RatioRowView*>() : nullptr;
+    }
+
+    // The rows as the list shows them, in the form of shape(): the label of each row, and
+    // the rows below it in brackets when it can be expanded.
+    QString shownShape(const QModelIndex& parent = {}) const {
+        const QAbstractItemModel* model = tree()->model();
+        QStringList items;
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            RatioRowView* view = rowAt(index);
+            QString item = view ? view->label()->titleText() : QStringLiteral("?");
+            if (model->hasChildren(index))
+                item += QLatin1Char('[') + shownShape(index) + QLatin1Char(']');
+            items << item;
+        }
+        return items.join(QLatin1Char(','));
+    }
+
+    // The row showing the frame line with the id.
+    RatioRowView* row(const QUuid& id) const {
+        for (RatioRowView* view : tree()->findChildren<RatioRowView*>())
+            if (view->isVisibleTo(tree()) && view->ratio().get().id == id)
+                return view;
+        return nullptr;
+    }
+
+    QModelIndex indexOf(const QUuid& id, const QModelIndex& parent = {}) const {
+        const QAbstractItemModel* model = tree()->model();
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex index = model->index(r, 0, parent);
+            RatioRowView* view = rowAt(index);
+            if (view && view->ratio().get().id == id)
+                return index;
+            if (QModelIndex found = indexOf(id, index); found.isValid())
+                return found;
+        }
+        return {};
+    }
+
+    // Chooses a context-menu item of the frame line's row, then lets the list follow.
+    void choose(const QUuid& id, QAction* (RatioRowView::*item)() const) {
+        RatioRowView* view = row(id);
+        ASSERT_NE(view, nullptr);
+        (view->*item)()->trigger();
+        settle();
+    }
+
+    // The list shows the document's tree, row for row.
+    void expectInStep() const { EXPECT_EQ(shownShape(), shape(overlay.ratios())); }
+
+    AspectRatio grandchild = ratio(1, 1);
+    AspectRatio child = ratio(4, 3, std::vector{grandchild});
+    AspectRatio wide = ratio(16, 9, std::vector{child});
+    AspectRatio tall = ratio(9, 16);
+    AspectRatio leaf = ratio(3, 2);
+    OverlayGen overlay{3000, 2000, 0, pictor::Color::clear(), {wide, tall, leaf}};
+    std::optional<AspectRatio> selection;
+    AspectRatioList* list = nullptr;
+};
+
+TEST_F(AspectRatioListTest, ShowsTheTreeUnderItsTitleWithEveryRowExpanded) {
+    EXPECT_EQ(list->sectionTitle()->text(), "Frame Lines");
+    EXPECT_TRUE(list->sectionTitle()->font().bold());
+    EXPECT_EQ(shownShape(), QString::fromUtf8("16∶9[4∶3[1∶1]],9∶16,3∶2"));
+    EXPECT_TRUE(tree()->isExpanded(indexOf(wide.id)));
+    EXPECT_TRUE(tree()->isExpanded(indexOf(child.id)));
+
+    // Every row edits the list's own document.
+    for (RatioRowView* view : tree()->findChildren<RatioRowView*>())
+        EXPECT_EQ(view->overlay(), &overlay);
+}
+
+TEST_F(AspectRatioListTest, RotateSwapsTheFrameLinesSides) {
+    choose(wide.id, &RatioRowView::rotateAction);
+    EXPECT_EQ(row(wide.id)->label()->titleText(), QString::fromUtf8("9∶16"));
+    EXPECT_EQ(row(wide.id)->label()->iconName(), "rectangle.portrait.fill");
+    AspectRatio expected = wide;
+    expected.rotate();
+    EXPECT_EQ(vistrels::child(overlay, wide.id), expected); // id, style and nesting kept
+    expectInStep();
+
+    choose(wide.id, &RatioRowView::rotateAction);
+    EXPECT_EQ(vistrels::child(overlay, wide.id), wide);
+
+    // A nested frame line rotates in place, not a top-level one.
+    choose(child.id, &RatioRowView::rotateAction);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[3∶4[1∶1]],9∶16,3∶2"));
+    expectInStep();
+}
+
+TEST_F(AspectRatioListTest, AddNestedGoesLastUnderTheRowsFrameLine) {
+    // A leaf gets a list of one 1∶1 frame line, and its row opens.
+    choose(tall.id, &RatioRowView::addNestedAction);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[4∶3[1∶1]],9∶16[1∶1],3∶2"));
+    EXPECT_TRUE(tree()->isExpanded(indexOf(tall.id)));
+    expectInStep();
+
+    choose(tall.id, &RatioRowView::addNestedAction);
+    const auto nested = *vistrels::child(overlay, tall.id)->children;
+    ASSERT_EQ(nested.size(), 2u);
+    EXPECT_NE(nested[0].id, nested[1].id);
+    expectInStep();
+
+    // Under a nested frame line: one level deeper, not under its parent.
+    choose(grandchild.id, &RatioRowView::addNestedAction);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[4∶3[1∶1[1∶1]]],9∶16[1∶1,1∶1],3∶2"));
+    expectInStep();
+    EXPECT_EQ(selection, std::nullopt);
+}
+
+TEST_F(AspectRatioListTest, DeleteTakesTheSubtree) {
+    choose(wide.id, &RatioRowView::deleteAction);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("9∶16,3∶2"));
+    expectInStep();
+    EXPECT_EQ(tree()->findChildren<RatioRowView*>().size(), 2);
+}
+
+TEST_F(AspectRatioListTest, DeletingTheOnlyNestedFrameLineMakesTheParentALeaf) {
+    choose(grandchild.id, &RatioRowView::deleteAction);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[4∶3],9∶16,3∶2"));
+    EXPECT_FALSE(tree()->model()->hasChildren(indexOf(child.id)));
+    expectInStep();
+
+    // A later nested frame line starts a new list.
+    choose(child.id, &RatioRowView::addNestedAction);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[4∶3[1∶1]],9∶16,3∶2"));
+    expectInStep();
+}
+
+TEST_F(AspectRatioListTest, ActionsWorkOnTheCurrentValueInTheTree) {
+    // Edited elsewhere after the row was made: the row still deletes it.
+    replaceChild(overlay, child, [&] {
+        AspectRatio edited = child;
+        edited.weight = 2;
+        return edited;
+    }());
+    settle();
+    choose(child.id, &RatioRowView::deleteAction);
+    EXPECT_FALSE(isChild(overlay, child.id));
+    expectInStep();
+}
+
+TEST_F(AspectRatioListTest, SelectingARowWritesTheSelection) {
+    tree()->setCurrentIndex(indexOf(child.id));
+    ASSERT_TRUE(selection.has_value());
+    EXPECT_EQ(selection->id, child.id);
+
+    // Deleting the selected frame line (here with its parent) leaves nothing selected, so the
+    // inspector finds no frame line to edit.
+    choose(wide.id, &RatioRowView::deleteAction);
+    EXPECT_EQ(selection, std::nullopt);
+    EXPECT_TRUE(tree()->selectionModel()->selectedRows().isEmpty());
+    expectInStep();
+
+    tree()->setCurrentIndex(indexOf(leaf.id));
+    ASSERT_TRUE(selection.has_value());
+    choose(leaf.id, &RatioRowView::deleteAction);
+    EXPECT_EQ(selection, std::nullopt);
+    expectInStep();
+}
+
+TEST_F(AspectRatioListTest, AddFrameLineAppendsAtTheTopLevel) {
+    tree()->setCurrentIndex(indexOf(grandchild.id));
+    const auto selected = selection;
+    ASSERT_TRUE(selected.has_value());
+
+    testsupport::LogCapture log;
+    list->addFrameLineAction()->trigger();
+    list->addFrameLineAction()->trigger();
+    settle();
+
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[4∶3[1∶1]],9∶16,3∶2,1∶1,1∶1"));
+    EXPECT_NE(overlay.ratios()[3].id, overlay.ratios()[4].id);
+    EXPECT_EQ(overlay.ratios()[3].children, std::nullopt);
+    EXPECT_EQ(selection, selected);
+    expectInStep();
+    EXPECT_EQ(std::count_if(
+                  log.lines().begin(), log.lines().end(),
+                  [](const auto& line) { return line.text == "1. Context Menu Add Frame Line"; }),
+              2);
+}
+
+TEST_F(AspectRatioListTest, AddFrameLineToAnEmptyDocument) {
+    overlay.setRatios({});
+    settle();
+    EXPECT_EQ(shownShape(), "");
+    list->addFrameLineAction()->trigger();
+    settle();
+    EXPECT_EQ(shownShape(), QString::fromUtf8("1∶1"));
+    EXPECT_EQ(selection, std::nullopt);
+}
+
+TEST_F(AspectRatioListTest, DraggedRowsStayInStepWithTheDocument) {
+    // 3∶2 dropped onto 9∶16, then 4∶3 dropped to the end of the top level.
+    auto drop = [&](const QUuid& dragged, const QModelIndex& parent, int row) {
+        QMimeData mime;
+        mime.setText(dragged.toString(QUuid::WithoutBraces));
+        EXPECT_TRUE(tree()->model()->dropMimeData(&mime, Qt::MoveAction, row, 0, parent));
+        settle();
+    };
+    drop(leaf.id, indexOf(tall.id), -1);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[4∶3[1∶1]],9∶16[3∶2]"));
+    expectInStep();
+    drop(child.id, {}, -1);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9,9∶16[3∶2],4∶3[1∶1]"));
+    expectInStep();
+
+    // The moved rows still act on their own frame lines.
+    choose(leaf.id, &RatioRowView::rotateAction);
+    choose(grandchild.id, &RatioRowView::addNestedAction);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9,9∶16[2∶3],4∶3[1∶1[1∶1]]"));
+    expectInStep();
+}
+
+TEST_F(AspectRatioListTest, SecondaryClicksOpenTheRowsMenuOrTheListsMenu) {
+    RatioRowView* view = row(tall.id);
+    ASSERT_NE(view, nullptr);
+    // Right of the label, in the row's empty space.
+    const QPoint empty(view->width() - 3, view->height() / 2);
+    ASSERT_GT(empty.x(), view->label()->geometry().right());
+    QContextMenuEvent onRow(QContextMenuEvent::Mouse, empty, view->mapToGlobal(empty));
+    QApplication::sendEvent(view, &onRow);
+    EXPECT_TRUE(view->contextMenu()->isVisible());
+    view->contextMenu()->hide();
+
+    // Below the last row: the list's own menu.
+    QWidget* viewport = tree()->viewport();
+    const QPoint below(10, viewport->height() - 5);
+    QContextMenuEvent onList(QContextMenuEvent::Mouse, below, viewport->mapToGlobal(below));
+    QApplication::sendEvent(viewport, &onList);
+    EXPECT_TRUE(list->contextMenu()->isVisible());
+    list->contextMenu()->hide();
+}
+
+TEST_F(AspectRatioListTest, RowMenuItems) {
+    RatioRowView* view = row(wide.id);
+    ASSERT_NE(view, nullptr);
+    QStringList items;
+    for (QAction* action : view->contextMenu()->actions())
+        items << (action->isSeparator() ? QStringLiteral("—")
+                                        : action->text() + QLatin1Char('|') +
+                                              (action->icon().isNull() ? "" : "icon") +
+                                              QLatin1Char('|') + action->toolTip());
+    EXPECT_EQ(items, (QStringList{"Get Info|icon|Edit the frame line.",
+                                  "Rotate Frame Line||Rotate Frame Line", "—",
+                                  "Add Nested Frame Line|icon|Add a new nested frame line.",
+                                  "Delete|icon|Remove the frame line."}));
+    EXPECT_EQ(list->addFrameLineAction()->text(), "Add Frame Line");
+    EXPECT_FALSE(list->addFrameLineAction()->icon().isNull());
+}
+
+} // namespace
+} // namespace vistrels
