@@ -1,5 +1,6 @@
 #include "ContentView.h"
 
+#include "Inspector.h"
 #include "OverlayCanvas.h"
 #include "ViewModel.h"
 
@@ -63,6 +64,9 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     inspectorPane_->setObjectName(QStringLiteral("inspectorPane"));
     auto* inspectorLayout = new QVBoxLayout(inspectorPane_);
     inspectorLayout->setContentsMargins(0, 0, 0, 0);
+    auto* inspector = new Inspector(overlayModel_, selectionBinding(), inspectorPane_);
+    inspectorLayout->addWidget(inspector);
+    connect(this, &ContentView::selectionChanged, inspector, &Inspector::selectionChanged);
     sidebar->addWidget(inspectorPane_);
 
     // Lower pane: the frame-line list, a divider and the add and remove bar.

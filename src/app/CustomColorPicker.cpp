@@ -52,7 +52,17 @@ void CustomColorPicker::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Bound colour to well, as it stands (no clamping here).
     const pictor::Color c = color_.get();
-    setCgColor(platform::CGColor::genericRGB(c.red(), c.green(), c.blue(), c.alpha()));
+    const auto cg = platform::CGColor::genericRGB(c.red(), c.green(), c.blue(), c.alpha());
+    if (cg == cgColor_)
+        return;
+    cgColor_ = cg;
+    paintWell(well_, cgColor_);
+    // Only a colour that changes on the way back (a component outside 0…1) is written: merely
+    // showing a form must not mark the document edited.
+    const std::vector<double>& components = cgColor_.components();
+    const pictor::Color back = pictor::Color::fromComponents(std::span<const double>(components));
+    if (!(back == c))
+        color_.set(back);
 }
 
 bool CustomColorPicker::eventFilter(QObject* watched, QEvent* event) {

@@ -77,3 +77,11 @@ TEST(CustomColorPicker, PicksFromThePanelAreWrittenBack) {
     picker.setCgColor(platform::CGColor::genericGray(0.25, 0.75));
     expectColor(bound.value, 0.25, 0.25, 0.25, 0.75);
 }
+
+TEST(CustomColorPicker, AppearingWithAColourInRangeWritesNothing) {
+    BoundColor bound{Color(0.2, 0.4, 0.6, 0.8)};
+    CustomColorPicker picker(bound.binding());
+    picker.show();
+    EXPECT_EQ(bound.writes, 0);
+    EXPECT_EQ(picker.cgColor().components(), (std::vector<double>{0.2, 0.4, 0.6, 0.8}));
+}
