@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -289,7 +290,7 @@ TEST_F(AspectRatioListTest, DraggedRowsStayInStepWithTheDocument) {
     expectInStep();
 }
 
-TEST_F(AspectRatioListTest, SecondaryClicksOpenTheRowsMenuOrTheListsMenu) {
+TEST_F(AspectRatioListTest, ClicksAnywhereInARowBelongToTheRow) {
     RatioRowView* view = row(tall.id);
     ASSERT_NE(view, nullptr);
     // Right of the label, in the row's empty space.
@@ -299,6 +300,16 @@ TEST_F(AspectRatioListTest, SecondaryClicksOpenTheRowsMenuOrTheListsMenu) {
     QApplication::sendEvent(view, &onRow);
     EXPECT_TRUE(view->contextMenu()->isVisible());
     view->contextMenu()->hide();
+
+    // A click there selects the row.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(empty), view->mapToGlobal(QPointF(empty)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &click);
+    }
+    ASSERT_TRUE(selection.has_value());
+    EXPECT_EQ(selection->id, tall.id);
 
     // Below the last row: the list's own menu.
     QWidget* viewport = tree()->viewport();
