@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Coding.h>
+#include <Hashing.h>
 
 #include <QLocale>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     friend bool operator==(const AspectRatioFormatStyle&, const AspectRatioFormatStyle&) {
         return true;
     }
+    // Feeds nothing: every style hashes alike.
+    void hash(pictor::Hasher&) const {}
 
     // An empty dictionary; reading accepts any value.
     void encode(platform::Encoder& encoder) const;

@@ -2,6 +2,7 @@
 
 #include "GridType.h"
 
+#include <CGDrawable.h>
 #include <Drawable.h>
 #include <Line.h>
 #include <Rectangle.h>
@@ -12,7 +13,7 @@ namespace overlay {
 
 // The shape of one frame line: its rectangle, the erase step, and its row and column lines. It
 // has no colours of its own; the StyledShape around it gives the fill, stroke and width.
-class Grid final : public pictor::DrawableBase<Grid> {
+class Grid final : public pictor::DrawableBase<Grid>, public cgr::CGDrawable {
 public:
     pictor::Rectangle baseRect;
     GridType rowType;    // horizontal lines, along the rectangle's height
@@ -26,6 +27,9 @@ public:
     // The row lines (top to bottom), the column lines (left to right), then the rectangle, each
     // handed to the context; no erase step and no style.
     void draw(pictor::DrawingContext& context) const override;
+    // Erase (when clearParent), fill and stroke the rectangle, then stroke the row lines and
+    // the column lines, in the context's current colours and line width.
+    void draw(platform::CGContext& context) const override;
 
     // The row and column lines from the corners of baseRect.
     std::vector<pictor::Line> rowLines() const;

@@ -1,5 +1,6 @@
 #include "GridType.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -52,6 +53,10 @@ void GridType::hash(pictor::Hasher& hasher) const {
 }
 
 std::vector<double> linePositions(const GridType& grid, double length) {
+    return linePositions(grid, length, 0);
+}
+
+std::vector<double> linePositions(const GridType& grid, double length, double minimumGap) {
     double step = 0;
     switch (grid.kind()) {
     case GridType::Kind::none:
@@ -69,13 +74,20 @@ std::vector<double> linePositions(const GridType& grid, double length) {
     }
     if (!std::isfinite(length))
         return {};
+    // Offsets at least minimumGap apart are at least this many steps apart.
+    const double stride =
+        minimumGap > 0 ? std::max(1.0, std::ceil(minimumGap / std::abs(step))) : 1;
     std::vector<double> offsets;
-    for (std::int64_t k = 0;; ++k) {
-        const double offset = std::fma(double(k), step, step);
+    for (double k = 0;;) {
+        const double offset = std::fma(k, step, step);
         const bool inside = step > 0 ? offset < length : offset > length;
         if (!inside)
             break;
         offsets.push_back(offset);
+        const double next = k + stride;
+        if (!(next > k)) // beyond the integers a double counts exactly
+            break;
+        k = next;
     }
     return offsets;
 }

@@ -46,6 +46,11 @@ using pictor::qHash;
 // k * step + step in one fused multiply-add, taken while strictly inside the side.
 std::vector<double> linePositions(const GridType& grid, double length);
 
+// The same offsets, leaving out each one that lies less than `minimumGap` beyond the last one
+// taken, so that a grid far denser than the device can show costs no more than the device has
+// room for. A gap of 0 takes every offset.
+std::vector<double> linePositions(const GridType& grid, double length, double minimumGap);
+
 } // namespace overlay
 
 template <> struct std::hash<overlay::GridType> : pictor::Hash {};

@@ -7,6 +7,7 @@
 #include "LayoutSlots.h"
 #include "OverlayGen.h"
 
+#include <CoreGraphicsRenderer.h>
 #include <GroupDrawable.h>
 #include <Rectangle.h>
 #include <StyledShape.h>
@@ -106,6 +107,11 @@ pictor::AnyDrawable OverlayGen::body() const {
     for (const AspectRatio& ratio : ratios_)
         lines.push_back(group({ratio.drawing()}));
     return group({background, FauxDrawable(), group(std::move(lines))});
+}
+
+QByteArray OverlayGen::render() const {
+    const cgr::CoreGraphicsRenderer renderer(*this);
+    return renderer.render(cgr::CoreGraphicsRenderer::FileType::png);
 }
 
 } // namespace overlay

@@ -54,6 +54,9 @@ public:
     // The overlay's drawing: the background, then every frame line with its nested ones. Each
     // read builds a new tree from the current fields and sets the layout slots.
     pictor::AnyDrawable body() const override;
+    // PNG bytes of the overlay: its size cut to whole pixels, a transparent sRGB bitmap, the
+    // body painted into it. Throws cgr::CoreGraphicsRenderer::RenderError.
+    QByteArray render() const;
 
     // "overlay_16x9_4x3": one item per top-level frame line, whole numbers toward zero.
     QString description() const;

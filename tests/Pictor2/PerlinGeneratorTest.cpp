@@ -1,4 +1,5 @@
 #include "PerlinGenerator.h"
+#include "Vector.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ TEST(PerlinGenerator, IntegerCoordinatesReadSingleTableValues) {
 
 TEST(PerlinGenerator, MirroredAboutEachAxis) {
     PerlinGenerator generator;
+    EXPECT_EQ(generator.noise(pictor::Vector(-2.5, 3, -1)), generator.noise(2.5, 3, 1));
     EXPECT_EQ(generator.noise(-2.5, 3, -1), generator.noise(2.5, 3, 1));
     EXPECT_EQ(generator.noise(-0.3, -7.25, -0.0), generator.noise(0.3, 7.25, 0.0));
 }

@@ -156,15 +156,23 @@ TEST(SVGContext, PrettyAndCompactText) {
 
 TEST(SVGContext, IndependentXMLReaderSeesNamespacesAndSize) {
     SVGContext context(300, 200, false);
-    context.svg().addChild(element("rect", {{"x", "0.0"}}));
+    context.svg().addChild(element("rect", {{"x", "0.0"}, {"id", "Ébauche <1> & \"2\""}}));
+    context.groupElements(SVGAttribute::id);
     const auto result = testsupport::runPython(
         "import sys, xml.etree.ElementTree as ET\n"
         "root = ET.fromstring(sys.stdin.buffer.read())\n"
-        "print(root.tag, root.get('width'), root.get('height'), [c.tag for c in root])\n",
+        "print(root.tag, root.get('width'), root.get('height'))\n"
+        "layer = root[0]\n"
+        "print(layer.tag, layer.get('{http://www.inkscape.org/namespaces/inkscape}groupmode'))\n"
+        "print(layer.get('{http://www.inkscape.org/namespaces/inkscape}label'))\n"
+        "print(layer[0].tag, layer[0].get('id'))\n",
         context.svgString().toUtf8());
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out.trimmed(),
-              "{http://www.w3.org/2000/svg}svg 300 200 ['{http://www.w3.org/2000/svg}rect']");
+    EXPECT_EQ(QString::fromUtf8(result.out).trimmed(),
+              "{http://www.w3.org/2000/svg}svg 300 200\n"
+              "{http://www.w3.org/2000/svg}g layer\n"
+              "1-Ébauche <1> & \"2\"\n"
+              "{http://www.w3.org/2000/svg}rect Ébauche <1> & \"2\"");
 }
 
 TEST(SVGContext, GroupingFilesElementsIntoLayersByAttribute) {

@@ -342,6 +342,7 @@ TEST_F(AspectRatioFormat, GivenLocaleChangesNothing) {
         AspectRatio::FormatStyle::aspectRatio().locale(QLocale(QStringLiteral("de_DE")));
     EXPECT_EQ(style.format(plain(2.35, 1)), QStringLiteral("2.35∶1"));
     EXPECT_EQ(style, AspectRatio::FormatStyle());
+    EXPECT_EQ(pictor::hashValue(style), pictor::hashValue(AspectRatio::FormatStyle()));
 }
 
 TEST_F(AspectRatioFormat, CodesAsAnEmptyRecordAndReadsAnything) {

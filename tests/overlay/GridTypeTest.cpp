@@ -185,4 +185,29 @@ TEST(LinePositions, DivisorCountIsDecidedByTheRoundedOffsets) {
     EXPECT_LT(offsets.back(), 1990.0);
 }
 
+TEST(LinePositions, MinimumGapThinsOnlyGridsDenserThanTheGap) {
+    // Sparse grids are untouched.
+    EXPECT_EQ(linePositions(GridType::pixels(100), 1990, 0.25),
+              linePositions(GridType::pixels(100), 1990));
+    EXPECT_EQ(linePositions(GridType::divisor(3), -30, 0.25), (std::vector<double>{-10, -20}));
+
+    // A billion parts of 2000: every offset kept is one of the exact ones, at least the gap
+    // beyond the one before, and the list spans the side.
+    const GridType dense = GridType::divisor(1000000000);
+    const double step = 2000.0 / 1e9;
+    const auto offsets = linePositions(dense, 2000, 0.25);
+    ASSERT_GT(offsets.size(), 7000u);
+    ASSERT_LE(offsets.size(), 8001u);
+    EXPECT_EQ(offsets.front(), step);
+    EXPECT_GT(offsets.back(), 1999.5);
+    for (std::size_t i = 1; i < offsets.size(); ++i) {
+        const double k = std::round(offsets[i] / step) - 1;
+        ASSERT_EQ(offsets[i], std::fma(k, step, step)) << i;
+        ASSERT_GE(offsets[i] - offsets[i - 1], 0.25 * (1 - 1e-9)) << i;
+    }
+
+    // Even a side far beyond any count of steps ends.
+    EXPECT_LE(linePositions(GridType::pixels(1), 1e300, 1e297).size(), 1001u);
+}
+
 } // namespace

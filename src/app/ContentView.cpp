@@ -1,0 +1,189 @@
+#include "ContentView.h"
+
+#include "OverlayCanvas.h"
+#include "ViewModel.h"
+
+#include <Alert.h>
+#include <Collection.h>
+#include <FileExporter.h>
+#include <Logging.h>
+#include <OverlayGen.h>
+#include <SystemImage.h>
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace vistrels {
+
+using overlay::AspectRatio;
+
+namespace {
+QToolButton* barButton(const QString& symbol, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setIcon(platform::systemImage(symbol));
+    button->setAccessibleName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+} // namespace
+
+ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
+    : QWidget(parent), overlayModel_(overlayModel) {
+    setMinimumSize(800, 400);
+
+    splitView_ = new QSplitter(Qt::Horizontal, this);
+    splitView_->setChildrenCollapsible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitView_);
+
+    canvas_ = new OverlayCanvas(overlayModel_.overlay(), splitView_);
+    // The editor takes back the canvas's own padding: the canvas reaches its pane's edges.
+    canvas_->setContentsMargins(0, 0, 0, 0);
+    splitView_->addWidget(canvas_);
+
+    auto* sidebar = new QSplitter(Qt::Vertical, splitView_);
+    sidebar->setChildrenCollapsible(false);
+    sidebar->setMinimumWidth(256);
+    splitView_->addWidget(sidebar);
+    splitView_->setStretchFactor(0, 1);
+    splitView_->setStretchFactor(1, 0);
+
+    // Upper pane: the inspector.
+    inspectorPane_ = new QWidget(sidebar);
+    inspectorPane_->setObjectName(QStringLiteral("inspectorPane"));
+    auto* inspectorLayout = new QVBoxLayout(inspectorPane_);
+    inspectorLayout->setContentsMargins(0, 0, 0, 0);
+    sidebar->addWidget(inspectorPane_);
+
+    // Lower pane: the frame-line list, a divider and the add and remove bar.
+    auto* lower = new QWidget(sidebar);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    frameLineListPane_ = new QWidget(lower);
+    frameLineListPane_->setObjectName(QStringLiteral("frameLineListPane"));
+    auto* listLayout = new QVBoxLayout(frameLineListPane_);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addWidget(frameLineListPane_, 1);
+    auto* divider = new QFrame(lower);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    lowerLayout->addWidget(divider);
+
+    auto* bar = new QWidget(lower);
+    bar->setFixedHeight(28);
+    auto* barLayout = new QHBoxLayout(bar);
+    const int padding = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    barLayout->setContentsMargins(padding, 0, padding, 0);
+    addButton_ = barButton(QStringLiteral("plus"), tr("Add Frame Line"), bar);
+    removeButton_ = barButton(QStringLiteral("minus"), tr("Remove Frame Line"), bar);
+    removeButton_->setEnabled(false);
+    barLayout->addWidget(addButton_);
+    barLayout->addWidget(removeButton_);
+    barLayout->addStretch();
+    lowerLayout->addWidget(bar);
+    sidebar->addWidget(lower);
+    sidebar->setStretchFactor(0, 1);
+    sidebar->setStretchFactor(1, 1);
+
+    connect(addButton_, &QAbstractButton::clicked, this, &ContentView::addFrameLine);
+    connect(removeButton_, &QAbstractButton::clicked, this, &ContentView::removeFrameLine);
+
+    // Toolbar items.
+    toolbar_ = new QToolBar(tr("Toolbar"), this);
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolbar_->hide();
+    setOverlayAction_ = toolbar_->addAction(
+        platform::systemImage(QStringLiteral("rectangle.on.rectangle")), tr("Set Overlay"));
+    setOverlayAction_->setToolTip(tr("Set the rendered PNG as the overlay in Capture One"));
+    // Enabled only while a Capture One is running; none is ever found without the scripting
+    // bridge, so it stays off.
+    setOverlayAction_->setEnabled(false);
+    connect(setOverlayAction_, &QAction::triggered, this, &ContentView::setAsOverlay);
+    exportAction_ = toolbar_->addAction(
+        platform::systemImage(QStringLiteral("square.and.arrow.up")), tr("Export"));
+    connect(exportAction_, &QAction::triggered, this, [this] { setPresentExporter(true); });
+
+    const int sidebarWidth = 256;
+    splitView_->setSizes({std::max(width() - sidebarWidth, 1), sidebarWidth});
+}
+
+ContentView::~ContentView() = default;
+
+void ContentView::setSelection(std::optional<AspectRatio> selection) {
+    selection_ = std::move(selection);
+    removeButton_->setEnabled(selection_.has_value());
+    emit selectionChanged();
+}
+
+platform::Binding<std::optional<AspectRatio>> ContentView::selectionBinding() {
+    return {[this] { return selection_; },
+            [this](const std::optional<AspectRatio>& value) { setSelection(value); }};
+}
+
+void ContentView::setPresentExporter(bool present) {
+    if (!present || presentExporter_)
+        return;
+    presentExporter_ = true;
+    platform::presentFileExporter(
+        this, overlayModel_, {platform::UTType::png()}, overlayModel_.overlay().description(),
+        [this](const platform::FileExportResult& result) { exportCompletion(result, this); });
+    presentExporter_ = false;
+}
+
+void ContentView::exportPNG() {
+    setPresentExporter(true);
+}
+
+void ContentView::setAsOverlay() {
+    // Handing the overlay to Capture One needs a running Capture One, found through its
+    // scripting bridge; none is found here, so the action stops before writing anything.
+}
+
+void ContentView::addFrameLine() {
+    const std::optional<AspectRatio> parent = selection_;
+    overlayModel_.overlay().modifyRatios([&](std::vector<AspectRatio>& ratios) {
+        if (parent)
+            outline::addChild(ratios, AspectRatio::defaultRatio(), *parent, std::nullopt,
+                              &AspectRatio::children);
+        else
+            ratios.push_back(AspectRatio::defaultRatio());
+    });
+}
+
+void ContentView::removeFrameLine() {
+    if (!selection_)
+        return;
+    overlay::OverlayGen& overlay = overlayModel_.overlay();
+    if (const std::optional<AspectRatio> current =
+            outline::searchForChild(overlay.ratios(), selection_->id, &AspectRatio::children)) {
+        overlay.modifyRatios([&](std::vector<AspectRatio>& ratios) {
+            outline::removeChild(ratios, *current, &AspectRatio::children);
+        });
+    }
+    setSelection(std::nullopt);
+}
+
+void exportCompletion(const platform::FileExportResult& result, QWidget* parent) {
+    if (result.succeeded()) {
+        qCInfo(platform::systemLog).noquote()
+            << QStringLiteral("Exported the PNG to ") + result.path;
+        return;
+    }
+    platform::presentError(*result.error, parent);
+    std::cout << result.error->what() << std::endl;
+}
+
+} // namespace vistrels

@@ -1,0 +1,135 @@
+#include "ViewModel.h"
+
+#include <AspectRatio.h>
+#include <Coding.h>
+#include <Color.h>
+#include <Logging.h>
+#include <OverlayGen.h>
+
+#include <iostream>
+
+namespace vistrels {
+
+namespace {
+
+using platform::viewModelLog;
+
+const QString& extendedAttributesKey() {
+    static const QString key = QStringLiteral("NSFileExtendedAttributes");
+    return key;
+}
+
+std::unique_ptr<overlay::OverlayGen> defaultOverlay() {
+    return std::make_unique<overlay::OverlayGen>(3000, 2000, 0, pictor::Color::clear(),
+                                                 std::vector{overlay::AspectRatio::defaultRatio()});
+}
+
+// The document bytes of a read configuration, by its content type.
+QByteArray documentData(const platform::FileDocumentReadConfiguration& configuration) {
+    if (configuration.contentType == overlay::utTypeAspectRatio()) {
+        if (const std::optional<QByteArray> contents = configuration.file.regularFileContents())
+            return *contents;
+        qCCritical(viewModelLog,
+                   "Could not read file contents of FileWrapper. Throwing data corrupted.");
+        throw platform::DecodingError::dataCorrupted({{}, QStringLiteral("File is corrupt"), {}});
+    }
+    if (configuration.contentType == platform::UTType::png()) {
+        const platform::Dictionary& attributes = configuration.file.fileAttributes();
+        const platform::Value* extended = attributes.find(extendedAttributesKey());
+        if (extended && extended->isDictionary()) {
+            const platform::Value* data =
+                extended->toDictionary().find(overlay::utTypeAspectRatio().identifier());
+            if (data && data->isData())
+                return data->toData();
+        }
+        qCCritical(viewModelLog, "Could not read document data from extended attributes.");
+        throw ViewModel::FileError::missingVistrelData();
+    }
+    qCCritical(viewModelLog, "Unknown content type.");
+    throw ViewModel::FileError::missingVistrelData();
+}
+
+} // namespace
+
+ViewModel::FileError ViewModel::FileError::unsupportedFileType(platform::UTType contentType) {
+    return FileError(Kind::unsupportedFileType, std::move(contentType));
+}
+
+ViewModel::FileError ViewModel::FileError::missingVistrelData() {
+    return FileError(Kind::missingVistrelData, std::nullopt);
+}
+
+std::optional<QString> ViewModel::FileError::failureReason() const {
+    switch (kind_) {
+    case Kind::unsupportedFileType:
+        return QStringLiteral("Unsupported file type %1.").arg(contentType_->identifier());
+    case Kind::missingVistrelData:
+        return QStringLiteral("The file does not contain frame line information.");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ViewModel::FileError::recoverySuggestion() const {
+    if (kind_ == Kind::missingVistrelData)
+        return QStringLiteral("Only PNGs exported by Vistrels may be edited.");
+    return std::nullopt;
+}
+
+ViewModel::ViewModel() : overlay_(defaultOverlay()) {
+    connect(overlay_.get(), &overlay::OverlayGen::objectWillChange, this,
+            &FileDocument::documentChanged);
+}
+
+ViewModel::ViewModel(const platform::FileDocumentReadConfiguration& configuration) {
+    qCInfo(viewModelLog, "Opening %s document.",
+           qUtf8Printable(configuration.contentType.identifier()));
+    const QByteArray data = documentData(configuration);
+    qCInfo(viewModelLog, "Decoding document data.");
+    try {
+        overlay_ = decoder_.decode<std::unique_ptr<overlay::OverlayGen>>(data);
+    } catch (const platform::Error& error) {
+        qCCritical(viewModelLog, "Failed to decode plist with error %s",
+                   qUtf8Printable(error.localizedDescription()));
+        const auto* decoding = dynamic_cast<const platform::DecodingError*>(&error);
+        std::cout << (decoding ? decoding->debugText() : error.description()).toStdString()
+                  << std::endl;
+        throw;
+    }
+    qCDebug(viewModelLog, "Successfully decoded document from File Wrapper.");
+    connect(overlay_.get(), &overlay::OverlayGen::objectWillChange, this,
+            &FileDocument::documentChanged);
+}
+
+ViewModel::~ViewModel() = default;
+
+platform::FileWrapper
+ViewModel::fileWrapper(const platform::FileDocumentWriteConfiguration& configuration) const {
+    if (configuration.contentType == platform::UTType::png()) {
+        const QByteArray png = overlay_->render();
+        const QByteArray plist = encoder_.encode(*overlay_);
+        platform::FileWrapper wrapper = platform::FileWrapper::regularFile(png);
+        platform::Dictionary attributes = wrapper.fileAttributes();
+        platform::Dictionary extended;
+        extended.set(overlay::utTypeAspectRatio().identifier(), platform::Value(plist));
+        attributes.set(extendedAttributesKey(), platform::Value(std::move(extended)));
+        wrapper.setFileAttributes(std::move(attributes));
+        return wrapper;
+    }
+    if (configuration.contentType == overlay::utTypeAspectRatio())
+        return platform::FileWrapper::regularFile(encoder_.encode(*overlay_));
+    throw FileError::unsupportedFileType(configuration.contentType);
+}
+
+const std::vector<platform::UTType>& ViewModel::readableContentTypes() {
+    static const std::vector<platform::UTType> types{platform::UTType::png(),
+                                                     overlay::utTypeAspectRatio()};
+    return types;
+}
+
+const std::vector<platform::UTType>& ViewModel::writableContentTypes() {
+    static const std::vector<platform::UTType> types{platform::UTType::png(),
+                                                     overlay::utTypeAspectRatio()};
+    return types;
+}
+
+} // namespace vistrels

@@ -1,0 +1,271 @@
+#include "LogCapture.h"
+#include "ModalDialogs.h"
+
+#include <AspectRatio.h>
+#include <ContentView.h>
+#include <DocumentGroup.h>
+#include <DocumentWindow.h>
+#include <FileWrapper.h>
+#include <OverlayCanvas.h>
+#include <OverlayGen.h>
+#include <Python.h>
+#include <ViewModel.h>
+#include <VistrelApp.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSplitter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using overlay::AspectRatio;
+using overlay::GridType;
+using platform::DocumentWindow;
+using platform::UTType;
+using testsupport::chooseFile;
+using testsupport::clickButton;
+using testsupport::ModalAnswers;
+using vistrels::ContentView;
+using vistrels::ViewModel;
+
+namespace {
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class ContentViewTest : public ::testing::Test {
+protected:
+    ContentViewTest() : dir(testsupport::temporaryDirectory()) {}
+    ~ContentViewTest() override {
+        ModalAnswers refuse({});
+        for (DocumentWindow* window : app.documents().windows())
+            window->setDocumentEdited(false);
+        app.documents().quit();
+        flushDeletes();
+    }
+    DocumentWindow* newWindow() { return app.documents().newDocument(); }
+    static ContentView& content(DocumentWindow* window) {
+        return *static_cast<ContentView*>(window->centralWidget());
+    }
+    static overlay::OverlayGen& overlayOf(DocumentWindow* window) {
+        return static_cast<ViewModel&>(window->document()).overlay();
+    }
+    QString path(const QString& name) const { return QDir(dir).filePath(name); }
+
+    vistrels::VistrelApp app;
+    QString dir;
+};
+
+TEST_F(ContentViewTest, NewWindowShowsItsOwnDefaultOverlay) {
+    app.launch({});
+    ASSERT_EQ(app.documents().windows().size(), 1);
+    DocumentWindow* first = app.documents().windows()[0];
+    DocumentWindow* second = newWindow();
+    EXPECT_NE(&overlayOf(first), &overlayOf(second));
+    EXPECT_EQ(overlayOf(second).size(), pictor::Size(3000, 2000, 0));
+    ASSERT_EQ(overlayOf(second).ratios().size(), 1u);
+    EXPECT_EQ(&content(first).canvas()->overlay(), &overlayOf(first));
+
+    // At least 800 × 400, the sidebar at least 256 wide, the canvas taking the extra width.
+    const QSize minimum = first->minimumSizeHint();
+    EXPECT_GE(first->centralWidget()->minimumWidth(), 800);
+    EXPECT_GE(first->centralWidget()->minimumHeight(), 400);
+    EXPECT_GE(minimum.width(), 800);
+    first->resize(1400, 700);
+    QCoreApplication::processEvents();
+    QSplitter* split = content(first).splitView();
+    const int sidebar = split->widget(1)->width();
+    EXPECT_GE(sidebar, 256);
+    first->resize(1800, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(split->widget(1)->width(), sidebar);
+    // Dragging the divider all the way right leaves the sidebar its minimum.
+    split->setSizes({split->width(), 0});
+    QCoreApplication::processEvents();
+    EXPECT_GE(split->widget(1)->width(), 256);
+}
+
+TEST_F(ContentViewTest, FileMenuHasTheExportCommandsAfterTheSaveItems) {
+    DocumentWindow* window = newWindow();
+    QMenu* file = nullptr;
+    for (QAction* action : window->menuBar()->actions())
+        if (action->text() == "&File")
+            file = action->menu();
+    ASSERT_NE(file, nullptr);
+    QStringList items;
+    for (QAction* item : file->actions())
+        items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(items, (QStringList{"New", "Open…", "-", "Close", "Save", "Save As…", "-",
+                                  "Export PNG…", "Set as Overlay"}));
+    const QList<QAction*> actions = file->actions();
+    EXPECT_EQ(actions[7]->shortcut(), QKeySequence("Ctrl+E"));
+    EXPECT_EQ(actions[8]->shortcut(), QKeySequence("Shift+Ctrl+E"));
+    EXPECT_TRUE(actions[7]->isEnabled());
+    // No Capture One runs: "Set as Overlay" and the toolbar's "Set Overlay" stay off.
+    EXPECT_FALSE(actions[8]->isEnabled());
+    EXPECT_FALSE(content(window).setOverlayAction()->isEnabled());
+    EXPECT_EQ(content(window).setOverlayAction()->toolTip(),
+              "Set the rendered PNG as the overlay in Capture One");
+}
+
+TEST_F(ContentViewTest, AddButtonAppendsOrNestsAndKeepsTheSelection) {
+    DocumentWindow* window = newWindow();
+    ContentView& view = content(window);
+    overlay::OverlayGen& overlay = overlayOf(window);
+    EXPECT_FALSE(view.removeButton()->isEnabled());
+
+    view.addButton()->click();
+    ASSERT_EQ(overlay.ratios().size(), 2u);
+    EXPECT_EQ(overlay.ratios()[1].width, 1);
+    EXPECT_NE(overlay.ratios()[1].id, overlay.ratios()[0].id);
+    EXPECT_TRUE(window->isDocumentEdited());
+
+    // Nest twice under the second frame line, then under its nested one.
+    const AspectRatio parent = overlay.ratios()[1];
+    view.setSelection(parent);
+    view.addButton()->click();
+    view.addButton()->click();
+    ASSERT_EQ(overlay.ratios().size(), 2u);
+    ASSERT_TRUE(overlay.ratios()[1].children.has_value());
+    ASSERT_EQ(overlay.ratios()[1].children->size(), 2u);
+    EXPECT_EQ(view.selection(), parent);
+
+    const AspectRatio nested = overlay.ratios()[1].children->at(1);
+    view.setSelection(nested);
+    view.addButton()->click();
+    const AspectRatio& after = overlay.ratios()[1].children->at(1);
+    ASSERT_TRUE(after.children.has_value());
+    EXPECT_EQ(after.children->size(), 1u);
+    EXPECT_EQ(view.selection()->id, nested.id);
+}
+
+TEST_F(ContentViewTest, RemoveButtonRemovesTheSelectedFrameLineEvenAfterItWasEdited) {
+    DocumentWindow* window = newWindow();
+    ContentView& view = content(window);
+    overlay::OverlayGen& overlay = overlayOf(window);
+    std::vector<AspectRatio> ratios = overlay.ratios();
+    AspectRatio second = AspectRatio::defaultRatio();
+    second.children = std::vector{AspectRatio::defaultRatio()};
+    ratios.push_back(second);
+    overlay.setRatios(ratios);
+
+    view.setSelection(second);
+    EXPECT_TRUE(view.removeButton()->isEnabled());
+    // The frame line changes after the list reported it: the held copy is out of date.
+    ratios[1].width = 16;
+    ratios[1].height = 9;
+    overlay.setRatios(ratios);
+
+    view.removeButton()->click();
+    ASSERT_EQ(overlay.ratios().size(), 1u);
+    EXPECT_EQ(overlay.ratios()[0].id, ratios[0].id);
+    EXPECT_FALSE(view.selection().has_value());
+    EXPECT_FALSE(view.removeButton()->isEnabled());
+}
+
+TEST_F(ContentViewTest, SavedDocumentReopensAsAnEqualOverlay) {
+    QPointer<DocumentWindow> window = newWindow();
+    std::vector<AspectRatio> ratios = overlayOf(window).ratios();
+    ratios.push_back(AspectRatio(16, 9, pictor::Color(0, 0, 1, 1), pictor::Color::clear(), 4,
+                                 GridType::divisor(3), GridType::pixels(20), std::nullopt));
+    overlayOf(window).setRatios(ratios);
+    ASSERT_TRUE(
+        app.documents().saveTo(*window, path("saved.vistrel"), overlay::utTypeAspectRatio()));
+    EXPECT_EQ(window->windowTitle(), "saved.vistrel[*]");
+
+    QFile file(path("saved.vistrel"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8) == "bplist00");
+
+    // Reopening an open file brings back its window; a second copy opens on its own.
+    EXPECT_EQ(app.documents().openDocument(path("saved.vistrel")), window);
+    ASSERT_TRUE(QFile::copy(path("saved.vistrel"), path("copy.vistrel")));
+    DocumentWindow* reopened = app.documents().openDocument(path("copy.vistrel"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened, window);
+    EXPECT_TRUE(overlayOf(reopened) == overlayOf(window));
+}
+
+TEST_F(ContentViewTest, ExportWritesThePngWithItsAttributeAndLogsThePath) {
+    DocumentWindow* window = newWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    std::vector<AspectRatio> ratios = overlayOf(window).ratios();
+    ratios.push_back(AspectRatio(16, 9, pictor::Color(0, 0, 1, 1), pictor::Color::clear(), 4,
+                                 GridType::none(), GridType::none(), std::nullopt));
+    overlayOf(window).setRatios(ratios);
+    window->setDocumentEdited(false);
+
+    const QString target = path("100% done.png");
+    QString suggested;
+    testsupport::LogCapture log;
+    {
+        ModalAnswers answers({[&](QWidget* dialog) {
+            if (auto* panel = qobject_cast<QFileDialog*>(dialog)) {
+                if (auto* name = panel->findChild<QLineEdit*>("fileNameEdit"))
+                    suggested = name->text();
+                EXPECT_EQ(panel->nameFilters().size(), 1);
+            }
+            chooseFile(target)(dialog);
+        }});
+        // The File menu's Ctrl+E reaches the window's editor.
+        QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(answers.seen(), 1);
+    }
+    EXPECT_EQ(suggested, "overlay_1x1_16x9");
+    EXPECT_TRUE(log.contains("Exported the PNG to " + target));
+
+    // The document keeps its own state: still untitled and unedited.
+    EXPECT_FALSE(window->filePath().has_value());
+    EXPECT_FALSE(window->isDocumentEdited());
+
+    const auto result = testsupport::runPython(QStringLiteral(R"(
+import os, plistlib, sys
+from PIL import Image
+doc = plistlib.loads(os.getxattr(sys.argv[1], "user.vistrel.aspect-ratio"))
+print(Image.open(sys.argv[1]).size, len(doc["ratios"]), doc["ratios"][1]["width"])
+)"),
+                                               {}, {target});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out, "(3000, 2000) 2 16.0\n");
+
+    DocumentWindow* reopened = app.documents().openDocument(target);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->fileType(), UTType::png());
+    EXPECT_TRUE(overlayOf(reopened) == overlayOf(window));
+}
+
+TEST_F(ContentViewTest, FailedExportIsPresented) {
+    DocumentWindow* window = newWindow();
+    overlayOf(window).setSize(pictor::Size(0.5, 100.0, 0.0));
+    ModalAnswers answers({chooseFile(path("empty.png")), clickButton(QStringLiteral("OK"))});
+    content(window).exportPNG();
+    EXPECT_EQ(answers.seen(), 2);
+    EXPECT_FALSE(QFile::exists(path("empty.png")));
+}
+
+TEST_F(ContentViewTest, ClosingAnEditedOverlayAsksAndCancelKeepsItOpen) {
+    QPointer<DocumentWindow> window = newWindow();
+    EXPECT_FALSE(window->isWindowModified());
+    overlayOf(window).setBackgroundColor(pictor::Color(1, 1, 1, 1));
+    EXPECT_TRUE(window->isWindowModified());
+    {
+        ModalAnswers answers({clickButton(QStringLiteral("Cancel"))});
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(answers.seen(), 1);
+    }
+    flushDeletes();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "LayoutSlots.h"
+#include "OverlayGen.h"
+
+#include <CoreGraphicsRenderer.h>
+#include <Python.h>
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace overlay;
+using pictor::Color;
+using pictor::Size;
+using RenderError = cgr::CoreGraphicsRenderer::RenderError;
+
+namespace {
+
+const Color red(1, 0, 0, 1);
+const Color green(0, 1, 0, 1);
+const Color blue(0, 0, 1, 1);
+const QJsonArray transparent{0, 0, 0, 0};
+const QJsonArray redPixel{255, 0, 0, 255};
+const QJsonArray greenPixel{0, 255, 0, 255};
+const QJsonArray bluePixel{0, 0, 255, 255};
+
+AspectRatio frame(double w, double h, Color color, double weight = 10) {
+    return AspectRatio(w, h, color, Color::clear(), weight, GridType::none(), GridType::none(),
+                       std::nullopt);
+}
+
+// Checks a PNG with Pillow. Each check is one of
+//   ["size", w, h]                       picture size and RGBA mode
+//   ["bbox", x0, y0, x1, y1]             bounding box of the non-transparent pixels
+//   ["fill", x0, y0, x1, y1, [r,g,b,a]]  every pixel of the box has that value
+//   ["runs", x, [[y0, y1], ...]]         the non-transparent runs of column x, ends inclusive
+const char* const pillowChecks = R"PY(
+import io, json, sys
+from PIL import Image
+im = Image.open(io.BytesIO(sys.stdin.buffer.read()))
+im.load()
+failures = []
+for check in json.loads(sys.argv[1]):
+    kind = check[0]
+    if kind == 'size':
+        got = [im.width, im.height, im.mode, im.format]
+        if got != [check[1], check[2], 'RGBA', 'PNG']:
+            failures.append(f'size: {got}')
+    elif kind == 'bbox':
+        got = list(im.getchannel('A').getbbox() or [])
+        if got != check[1:5]:
+            failures.append(f'bbox: {got} != {check[1:5]}')
+    elif kind == 'fill':
+        x0, y0, x1, y1, want = check[1:6]
+        colors = im.crop((x0, y0, x1, y1)).getcolors(maxcolors=1 << 24)
+        if colors is None or [list(c) for _, c in colors] != [want]:
+            failures.append(f'fill {check[1:5]}: {sorted(colors or [], reverse=True)[:4]}')
+    elif kind == 'runs':
+        x, want = check[1], check[2]
+        runs, start = [], None
+        for y in range(im.height):
+            on = im.getpixel((x, y))[3] != 0
+            if on and start is None:
+                start = y
+            if not on and start is not None:
+                runs.append([start, y - 1]); start = None
+        if start is not None:
+            runs.append([start, im.height - 1])
+        if runs != want:
+            failures.append(f'runs at x={x}: {runs}')
+print('\n'.join(failures))
+sys.exit(1 if failures else 0)
+)PY";
+
+void checkWithPillow(const QByteArray& png, std::initializer_list<QJsonArray> list) {
+    QJsonArray checks;
+    for (const QJsonArray& check : list)
+        checks.append(check);
+    const auto python = testsupport::runPython(
+        QString::fromUtf8(pillowChecks), png,
+        {QString::fromUtf8(QJsonDocument(checks).toJson(QJsonDocument::Compact))});
+    EXPECT_EQ(python.exitCode, 0) << python.out.toStdString() << python.err.toStdString();
+}
+
+TEST(OverlayRender, DefaultOverlayIsAFrameOfTenPixels) {
+    const OverlayGen o(3000, 2000, 0, Color::clear(), {frame(1, 1, red)});
+    checkWithPillow(o.render(),
+                    {QJsonArray{"size", 3000, 2000}, QJsonArray{"bbox", 500, 0, 2500, 2000},
+                     QJsonArray{"fill", 500, 0, 510, 2000, redPixel},
+                     QJsonArray{"fill", 2490, 0, 2500, 2000, redPixel},
+                     QJsonArray{"fill", 500, 0, 2500, 10, redPixel},
+                     QJsonArray{"fill", 500, 1990, 2500, 2000, redPixel},
+                     QJsonArray{"fill", 510, 10, 2490, 1990, transparent},
+                     QJsonArray{"fill", 0, 0, 500, 2000, transparent},
+                     QJsonArray{"fill", 2500, 0, 3000, 2000, transparent}});
+}
+
+TEST(OverlayRender, NestedFrameInsideAMargin) {
+    AspectRatio outer = frame(16, 9, red);
+    outer.children = std::vector<AspectRatio>{frame(4, 3, green)};
+    const OverlayGen o(3000, 2000, 100, Color::clear(), {outer});
+    // Outer: fitted 2800 × 1575, outline from x 100 to 2900 and y 212.5 to 1787.5.
+    // Nested: fitted 2100 × 1575 on the same centre, outline from x 450 to 2550.
+    checkWithPillow(o.render(), {QJsonArray{"bbox", 100, 212, 2900, 1788},
+                                 QJsonArray{"fill", 100, 213, 110, 1787, redPixel},
+                                 QJsonArray{"fill", 2890, 213, 2900, 1787, redPixel},
+                                 QJsonArray{"fill", 110, 223, 450, 1777, transparent},
+                                 QJsonArray{"fill", 450, 223, 460, 1777, greenPixel},
+                                 QJsonArray{"fill", 2540, 223, 2550, 1777, greenPixel},
+                                 QJsonArray{"fill", 460, 223, 2540, 1777, transparent},
+                                 QJsonArray{"fill", 0, 0, 3000, 212, transparent},
+                                 QJsonArray{"fill", 0, 1788, 3000, 2000, transparent}});
+}
+
+TEST(OverlayRender, EraseClearsTheBackgroundAndTheParentsGrid) {
+    // A 90 × 90 rectangle from (55, 5), stroked 10 wide, over a red 200 × 100 background.
+    AspectRatio erasing = frame(1, 1, blue);
+    checkWithPillow(OverlayGen(200, 100, 0, red, {erasing}).render(),
+                    {QJsonArray{"fill", 0, 0, 50, 100, redPixel},
+                     QJsonArray{"fill", 50, 0, 60, 100, bluePixel},
+                     QJsonArray{"fill", 60, 10, 140, 90, transparent}});
+    AspectRatio keeping = erasing;
+    keeping.clearParent = false;
+    checkWithPillow(OverlayGen(200, 100, 0, red, {keeping}).render(),
+                    {QJsonArray{"fill", 60, 10, 140, 90, redPixel}});
+
+    // A parent filled green with blue lines every 10 pixels (rectangle 118 × 118 from 41, 41),
+    // and a nested portrait frame (58 × 118 from 71, 41) that clears them inside itself.
+    AspectRatio parent = frame(1, 1, blue, 2);
+    parent.fillColor = green;
+    parent.rowType = GridType::pixels(10);
+    parent.columnType = GridType::pixels(10);
+    parent.children = std::vector<AspectRatio>{frame(1, 2, red, 2)};
+    checkWithPillow(OverlayGen(200, 200, 40, Color::clear(), {parent}).render(),
+                    {QJsonArray{"fill", 42, 42, 50, 50, greenPixel},
+                     QJsonArray{"fill", 50, 63, 52, 70, bluePixel},
+                     QJsonArray{"fill", 70, 63, 72, 70, redPixel},
+                     QJsonArray{"fill", 72, 42, 128, 158, transparent},
+                     QJsonArray{"fill", 130, 63, 132, 70, bluePixel}});
+}
+
+TEST(OverlayRender, PixelRowsEveryHundredPixels) {
+    AspectRatio ratio = frame(1, 1, red);
+    ratio.rowType = GridType::pixels(100);
+    const OverlayGen o(3000, 2000, 0, Color::clear(), {ratio});
+    QJsonArray runs{QJsonArray{0, 9}};
+    for (int y = 105; y <= 1905; y += 100)
+        runs.append(QJsonArray{y - 5, y + 4});
+    runs.append(QJsonArray{1990, 1999});
+    checkWithPillow(o.render(),
+                    {QJsonArray{"runs", 1500, runs}, QJsonArray{"runs", 100, QJsonArray()}});
+}
+
+TEST(OverlayRender, GridsDenserThanThePixelsCoverTheFrame) {
+    // A billion parts each way: far more lines than pixels, drawn in bounded time and memory,
+    // and together they cover the whole inside.
+    AspectRatio ratio = frame(1, 1, blue, 1);
+    ratio.rowType = GridType::divisor(1000000000);
+    ratio.columnType = GridType::divisor(1000000000);
+    const OverlayGen o(300, 200, 0, Color::clear(), {ratio});
+    checkWithPillow(o.render(), {QJsonArray{"bbox", 50, 0, 250, 200},
+                                 QJsonArray{"fill", 51, 1, 249, 199, bluePixel}});
+}
+
+TEST(OverlayRender, SizesWithoutAPictureFail) {
+    const OverlayGen reference(640, 480, 0, Color::clear(), {frame(1, 1, red)});
+    reference.body();
+    try {
+        OverlayGen(Size(0.5, 100.0, 0.0), Color::clear(), {frame(1, 1, red)}).render();
+        ADD_FAILURE() << "rendered";
+    } catch (const RenderError& e) {
+        EXPECT_EQ(e, RenderError::dimensionIsZero(0, 100));
+    }
+    // Failing before the body is built leaves the layout as it was.
+    EXPECT_EQ(layout::canvasSize(), Size(640.0, 480.0, 0.0));
+
+    EXPECT_THROW(OverlayGen(200000, 200000, 0, Color::clear(), {frame(1, 1, red)}).render(),
+                 RenderError);
+}
+
+} // namespace
