@@ -1,5 +1,6 @@
 #include "ContentView.h"
 
+#include "AspectRatioList.h"
 #include "Inspector.h"
 #include "OverlayCanvas.h"
 #include "ViewModel.h"
@@ -102,6 +103,10 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
 
     connect(addButton_, &QAbstractButton::clicked, this, &ContentView::addFrameLine);
     connect(removeButton_, &QAbstractButton::clicked, this, &ContentView::removeFrameLine);
+
+    frameLineList_ =
+        new AspectRatioList(overlayModel_.overlay(), selectionBinding(), frameLineListPane_);
+    listLayout->addWidget(frameLineList_);
 
     // Toolbar items.
     toolbar_ = new QToolBar(tr("Toolbar"), this);

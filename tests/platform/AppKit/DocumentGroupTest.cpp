@@ -380,6 +380,14 @@ TEST(FilePanelsTest, SavedPathsEndInTheChosenTypesExtension) {
         EXPECT_EQ(pathWithExtension(c.chosen, UTType::png()), c.expected) << c.chosen.toStdString();
 }
 
+TEST(FilePanelsTest, NameFiltersUseTheDeclaredNameFirst) {
+    const UTType type = UTType::exportedAs(QStringLiteral("vistrel.aspect-ratio"));
+    EXPECT_EQ(nameFilter(UTType::exportedAs(QStringLiteral("com.example.none"))),
+              "com.example.none (*)");
+    setContentTypeName(type, QStringLiteral("Vistrels Overlay"));
+    EXPECT_EQ(nameFilter(type), "Vistrels Overlay (*.vistrel)");
+}
+
 } // namespace
 
 #include "DocumentGroupTest.moc"
