@@ -2,6 +2,8 @@
 
 #include "NumberText.h"
 
+#include <QTimeZone>
+
 #include <cmath>
 
 namespace platform {
@@ -169,12 +171,28 @@ QString asString(const Value& v, const CodingPath& path) {
     return v.toString();
 }
 
-QByteArray asData(const Value& v, const CodingPath& path) {
+QByteArray asData(const Value& v, const CodingPath& path, bool textual) {
+    if (textual && v.isString()) {
+        auto decoded = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            throw DecodingError::dataCorrupted(
+                {path, QStringLiteral("Encountered Data is not valid Base64."), nullptr});
+        return *decoded;
+    }
     requireKind(v.isData(), v, QStringLiteral("Data"), path);
     return v.toData();
 }
 
-QDateTime asDate(const Value& v, const CodingPath& path) {
+QDateTime asDate(const Value& v, const CodingPath& path, bool textual) {
+    if (textual && v.isNumber()) {
+        static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+        const double seconds = v.toReal();
+        if (!std::isfinite(seconds) || std::fabs(seconds) > 1e14)
+            throw DecodingError::dataCorrupted(
+                {path, QStringLiteral("Date is out of range."), nullptr});
+        return reference.addMSecs(std::llround(seconds * 1000.0));
+    }
     requireKind(v.isDate(), v, QStringLiteral("Date"), path);
     return v.toDate();
 }
@@ -195,7 +213,8 @@ const QString& arrayTypeName() {
     return name;
 }
 
-KeyedDecodingContainer keyedContainerOf(const Value& v, const CodingPath& path) {
+KeyedDecodingContainer keyedContainerOf(const Value& v, const CodingPath& path,
+                                        Decoder::Format format) {
     if (!v.isDictionary()) {
         if (v.isNull())
             throw DecodingError::valueNotFound(
@@ -205,10 +224,11 @@ KeyedDecodingContainer keyedContainerOf(const Value& v, const CodingPath& path) 
                  nullptr});
         coding_detail::throwTypeMismatch(dictionaryTypeName(), v, path);
     }
-    return KeyedDecodingContainer(v.toDictionary(), path);
+    return KeyedDecodingContainer(v.toDictionary(), path, format);
 }
 
-UnkeyedDecodingContainer unkeyedContainerOf(const Value& v, const CodingPath& path) {
+UnkeyedDecodingContainer unkeyedContainerOf(const Value& v, const CodingPath& path,
+                                            Decoder::Format format) {
     if (!v.isArray()) {
         if (v.isNull())
             throw DecodingError::valueNotFound(
@@ -219,17 +239,17 @@ UnkeyedDecodingContainer unkeyedContainerOf(const Value& v, const CodingPath& pa
                  nullptr});
         coding_detail::throwTypeMismatch(arrayTypeName(), v, path);
     }
-    return UnkeyedDecodingContainer(v.toArray(), path);
+    return UnkeyedDecodingContainer(v.toArray(), path, format);
 }
 
 } // namespace
 
 KeyedDecodingContainer Decoder::container() const {
-    return keyedContainerOf(*value_, path_);
+    return keyedContainerOf(*value_, path_, format_);
 }
 
 UnkeyedDecodingContainer Decoder::unkeyedContainer() const {
-    return unkeyedContainerOf(*value_, path_);
+    return unkeyedContainerOf(*value_, path_, format_);
 }
 
 QStringList KeyedDecodingContainer::allKeys() const {
@@ -255,7 +275,7 @@ Decoder KeyedDecodingContainer::decoder(const QString& key) const {
                             .arg(codingKey.description(), key),
                         nullptr});
     }
-    return Decoder(*v, childPath(key));
+    return Decoder(*v, childPath(key), format_);
 }
 
 bool KeyedDecodingContainer::decodeNil(const QString& key) const {
@@ -264,12 +284,12 @@ bool KeyedDecodingContainer::decodeNil(const QString& key) const {
 
 KeyedDecodingContainer KeyedDecodingContainer::nestedContainer(const QString& key) const {
     const Decoder d = decoder(key);
-    return keyedContainerOf(d.value(), d.codingPath());
+    return keyedContainerOf(d.value(), d.codingPath(), d.format());
 }
 
 UnkeyedDecodingContainer KeyedDecodingContainer::nestedUnkeyedContainer(const QString& key) const {
     const Decoder d = decoder(key);
-    return unkeyedContainerOf(d.value(), d.codingPath());
+    return unkeyedContainerOf(d.value(), d.codingPath(), d.format());
 }
 
 Decoder UnkeyedDecodingContainer::next(const QString& typeName) {
@@ -278,7 +298,7 @@ Decoder UnkeyedDecodingContainer::next(const QString& typeName) {
     if (isAtEnd())
         throw DecodingError::valueNotFound(
             typeName, {path, QStringLiteral("Unkeyed container is at end."), nullptr});
-    return Decoder((*array_)[std::size_t(index_++)], std::move(path));
+    return Decoder((*array_)[std::size_t(index_++)], std::move(path), format_);
 }
 
 bool UnkeyedDecodingContainer::decodeNil() {
@@ -290,12 +310,12 @@ bool UnkeyedDecodingContainer::decodeNil() {
 
 KeyedDecodingContainer UnkeyedDecodingContainer::nestedContainer() {
     const Decoder d = next(dictionaryTypeName());
-    return keyedContainerOf(d.value(), d.codingPath());
+    return keyedContainerOf(d.value(), d.codingPath(), d.format());
 }
 
 UnkeyedDecodingContainer UnkeyedDecodingContainer::nestedUnkeyedContainer() {
     const Decoder d = next(arrayTypeName());
-    return unkeyedContainerOf(d.value(), d.codingPath());
+    return unkeyedContainerOf(d.value(), d.codingPath(), d.format());
 }
 
 // ---- encoding -----------------------------------------------------------------------------

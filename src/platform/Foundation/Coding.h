@@ -119,8 +119,10 @@ std::uint64_t asUInt(const Value& v, const CodingPath& path, std::uint64_t max,
                      const QString& typeName);
 double asDouble(const Value& v, const CodingPath& path, const QString& typeName);
 QString asString(const Value& v, const CodingPath& path);
-QByteArray asData(const Value& v, const CodingPath& path);
-QDateTime asDate(const Value& v, const CodingPath& path);
+// JSON has neither data nor dates: there they stand as base64 text and as seconds since
+// 2001-01-01, and are read back from those forms.
+QByteArray asData(const Value& v, const CodingPath& path, bool textual);
+QDateTime asDate(const Value& v, const CodingPath& path, bool textual);
 [[noreturn]] void throwTypeMismatch(const QString& typeName, const Value& found,
                                     const CodingPath& path);
 [[noreturn]] void throwValueNotFound(const QString& typeName, const CodingPath& path);
@@ -136,8 +138,13 @@ class SingleValueEncodingContainer;
 // Reads one value of the tree. Cheap to copy: it refers to the tree, which must outlive it.
 class Decoder {
 public:
-    explicit Decoder(const Value& value, CodingPath path = {})
-        : value_(&value), path_(std::move(path)) {}
+    // The coded form a tree came from: JSON keeps data and dates in textual forms.
+    enum class Format { propertyList, json };
+
+    explicit Decoder(const Value& value, CodingPath path = {}, Format format = Format::propertyList)
+        : value_(&value), path_(std::move(path)), format_(format) {}
+
+    Format format() const { return format_; }
 
     const CodingPath& codingPath() const { return path_; }
     const Value& value() const { return *value_; }
@@ -153,12 +160,14 @@ public:
 private:
     const Value* value_;
     CodingPath path_;
+    Format format_;
 };
 
 class KeyedDecodingContainer {
 public:
-    KeyedDecodingContainer(const Dictionary& dictionary, CodingPath path)
-        : dict_(&dictionary), path_(std::move(path)) {}
+    KeyedDecodingContainer(const Dictionary& dictionary, CodingPath path,
+                           Decoder::Format format = Decoder::Format::propertyList)
+        : dict_(&dictionary), path_(std::move(path)), format_(format) {}
 
     const CodingPath& codingPath() const { return path_; }
     // Keys in document order.
@@ -177,7 +186,7 @@ public:
         const Value* v = dict_->find(key);
         if (!v || v->isNull())
             return std::nullopt;
-        return Coding<T>::decode(Decoder(*v, childPath(key)));
+        return Coding<T>::decode(Decoder(*v, childPath(key), format_));
     }
 
     KeyedDecodingContainer nestedContainer(const QString& key) const;
@@ -189,12 +198,14 @@ private:
     CodingPath childPath(const QString& key) const;
     const Dictionary* dict_;
     CodingPath path_;
+    Decoder::Format format_;
 };
 
 class UnkeyedDecodingContainer {
 public:
-    UnkeyedDecodingContainer(const Value::Array& array, CodingPath path)
-        : array_(&array), path_(std::move(path)) {}
+    UnkeyedDecodingContainer(const Value::Array& array, CodingPath path,
+                             Decoder::Format format = Decoder::Format::propertyList)
+        : array_(&array), path_(std::move(path)), format_(format) {}
 
     const CodingPath& codingPath() const { return path_; }
     int count() const { return int(array_->size()); }
@@ -212,6 +223,7 @@ private:
     Decoder next(const QString& typeName);
     const Value::Array* array_;
     CodingPath path_;
+    Decoder::Format format_;
     int index_ = 0;
 };
 
@@ -383,7 +395,8 @@ template <> struct Coding<QString> {
 template <> struct Coding<QByteArray> {
     static void encode(const QByteArray& v, Encoder& e);
     static QByteArray decode(const Decoder& d) {
-        return coding_detail::asData(d.value(), d.codingPath());
+        return coding_detail::asData(d.value(), d.codingPath(),
+                                     d.format() == Decoder::Format::json);
     }
     static QString typeName() { return QStringLiteral("Data"); }
 };
@@ -391,7 +404,8 @@ template <> struct Coding<QByteArray> {
 template <> struct Coding<QDateTime> {
     static void encode(const QDateTime& v, Encoder& e);
     static QDateTime decode(const Decoder& d) {
-        return coding_detail::asDate(d.value(), d.codingPath());
+        return coding_detail::asDate(d.value(), d.codingPath(),
+                                     d.format() == Decoder::Format::json);
     }
     static QString typeName() { return QStringLiteral("Date"); }
 };

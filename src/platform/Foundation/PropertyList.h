@@ -48,7 +48,7 @@ class JSONDecoder {
 public:
     template <class T> T decode(const QByteArray& bytes) const {
         const Value root = parse(bytes);
-        return Coding<T>::decode(Decoder(root));
+        return Coding<T>::decode(Decoder(root, {}, Decoder::Format::json));
     }
     // dataCorrupted ("The given data was not valid JSON.") for bytes that are not JSON.
     static Value parse(const QByteArray& bytes);

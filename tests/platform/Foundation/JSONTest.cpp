@@ -68,3 +68,40 @@ TEST(JSON, InvalidTextIsDataCorrupted) {
     }
     EXPECT_THROW(JSONDecoder::parse(QByteArray("[").repeated(100000)), DecodingError);
 }
+
+namespace {
+struct Attachment {
+    QByteArray bytes;
+    QDateTime when;
+    friend bool operator==(const Attachment&, const Attachment&) = default;
+    void encode(Encoder& e) const {
+        auto c = e.container();
+        c.encode(QStringLiteral("bytes"), bytes);
+        c.encode(QStringLiteral("when"), std::vector<QDateTime>{when});
+    }
+    static Attachment decode(const Decoder& d) {
+        auto c = d.container();
+        return {c.decode<QByteArray>(QStringLiteral("bytes")),
+                c.decode<std::vector<QDateTime>>(QStringLiteral("when")).at(0)};
+    }
+};
+} // namespace
+
+TEST(JSON, DataAndDatesReadBackFromTheirTextualForms) {
+    const Attachment a{QByteArray("\x00\xffzz", 4),
+                       QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58, 250), QTimeZone::utc())};
+    const QByteArray json = JSONEncoder().encode(a);
+    EXPECT_EQ(JSONDecoder().decode<Attachment>(json), a);
+
+    // A property list keeps the kinds apart: text is no data there.
+    EXPECT_THROW(PropertyListDecoder().decode<Attachment>(
+                     PropertyListEncoder().encode(Value(JSONDecoder::parse(json)))),
+                 DecodingError);
+    try {
+        JSONDecoder().decode<Attachment>(R"({"bytes":"not base64!","when":[0]})");
+        ADD_FAILURE();
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.kind(), DecodingError::Kind::dataCorrupted);
+        EXPECT_EQ(codingPathText(e.codingPath()), "bytes");
+    }
+}
