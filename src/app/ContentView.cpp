@@ -1,5 +1,7 @@
 #include "ContentView.h"
 
+#include "AspectRatioList.h"
+#include "Inspector.h"
 #include "OverlayCanvas.h"
 #include "ViewModel.h"
 
@@ -63,6 +65,9 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     inspectorPane_->setObjectName(QStringLiteral("inspectorPane"));
     auto* inspectorLayout = new QVBoxLayout(inspectorPane_);
     inspectorLayout->setContentsMargins(0, 0, 0, 0);
+    auto* inspector = new Inspector(overlayModel_, selectionBinding(), inspectorPane_);
+    inspectorLayout->addWidget(inspector);
+    connect(this, &ContentView::selectionChanged, inspector, &Inspector::selectionChanged);
     sidebar->addWidget(inspectorPane_);
 
     // Lower pane: the frame-line list, a divider and the add and remove bar.
@@ -98,6 +103,10 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
 
     connect(addButton_, &QAbstractButton::clicked, this, &ContentView::addFrameLine);
     connect(removeButton_, &QAbstractButton::clicked, this, &ContentView::removeFrameLine);
+
+    frameLineList_ =
+        new AspectRatioList(overlayModel_.overlay(), selectionBinding(), frameLineListPane_);
+    listLayout->addWidget(frameLineList_);
 
     // Toolbar items.
     toolbar_ = new QToolBar(tr("Toolbar"), this);

@@ -18,6 +18,7 @@ struct FileExportResult;
 
 namespace vistrels {
 
+class AspectRatioList;
 class OverlayCanvas;
 class ViewModel;
 
@@ -56,6 +57,7 @@ public:
     // The upper and lower panes of the sidebar: the inspector and the frame-line list go here.
     QWidget* inspectorPane() const { return inspectorPane_; }
     QWidget* frameLineListPane() const { return frameLineListPane_; }
+    AspectRatioList* frameLineList() const { return frameLineList_; }
 
 public slots:
     // Menu commands, reached through the window's responder chain.
@@ -85,6 +87,7 @@ private:
     OverlayCanvas* canvas_ = nullptr;
     QWidget* inspectorPane_ = nullptr;
     QWidget* frameLineListPane_ = nullptr;
+    AspectRatioList* frameLineList_ = nullptr;
     QAbstractButton* addButton_ = nullptr;
     QAbstractButton* removeButton_ = nullptr;
 };

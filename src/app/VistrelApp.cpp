@@ -5,6 +5,7 @@
 
 #include <DocumentGroup.h>
 #include <DocumentWindow.h>
+#include <FilePanels.h>
 #include <OverlayGen.h>
 #include <Responder.h>
 
@@ -36,6 +37,7 @@ VistrelApp::VistrelApp(QObject* parent) : QObject(parent) {
         content->toolbar()->show();
         return content;
     };
+    platform::setContentTypeName(overlay::utTypeAspectRatio(), tr("Vistrels Overlay"));
     documents_ = std::make_unique<platform::DocumentGroup>(
         platform::DocumentType::of<ViewModel>(overlay::utTypeAspectRatio()), editor);
     documents_->addCommands(platform::CommandPlacement::importExport,

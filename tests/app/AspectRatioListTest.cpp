@@ -1,17 +1,22 @@
 #include "AspectRatioList.h"
+#include "ContentView.h"
 #include "FrameLineLabel.h"
 #include "LogCapture.h"
 #include "OverlayTreeEdits.h"
+#include "RatioEditView.h"
 #include "RatioRowView.h"
+#include "ViewModel.h"
 
 #include <OverlayGen.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -289,7 +294,7 @@ TEST_F(AspectRatioListTest, DraggedRowsStayInStepWithTheDocument) {
     expectInStep();
 }
 
-TEST_F(AspectRatioListTest, SecondaryClicksOpenTheRowsMenuOrTheListsMenu) {
+TEST_F(AspectRatioListTest, ClicksAnywhereInARowBelongToTheRow) {
     RatioRowView* view = row(tall.id);
     ASSERT_NE(view, nullptr);
     // Right of the label, in the row's empty space.
@@ -300,6 +305,16 @@ TEST_F(AspectRatioListTest, SecondaryClicksOpenTheRowsMenuOrTheListsMenu) {
     EXPECT_TRUE(view->contextMenu()->isVisible());
     view->contextMenu()->hide();
 
+    // A click there selects the row.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(empty), view->mapToGlobal(QPointF(empty)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view, &click);
+    }
+    ASSERT_TRUE(selection.has_value());
+    EXPECT_EQ(selection->id, tall.id);
+
     // Below the last row: the list's own menu.
     QWidget* viewport = tree()->viewport();
     const QPoint below(10, viewport->height() - 5);
@@ -307,6 +322,30 @@ TEST_F(AspectRatioListTest, SecondaryClicksOpenTheRowsMenuOrTheListsMenu) {
     QApplication::sendEvent(viewport, &onList);
     EXPECT_TRUE(list->contextMenu()->isVisible());
     list->contextMenu()->hide();
+}
+
+TEST_F(AspectRatioListTest, GetInfoShowsTheFormOfTheRowsFrameLine) {
+    choose(child.id, &RatioRowView::getInfoAction);
+    RatioRowView* view = row(child.id);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->presentPopover());
+    ASSERT_NE(view->popover(), nullptr);
+    EXPECT_TRUE(view->popover()->isVisible());
+    auto* form = view->popover()->findChild<RatioEditView*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->disabled());
+    EXPECT_EQ(form->ratio().get().id, child.id);
+
+    // The form edits this nested frame line, and its row follows.
+    form->rotateButton()->click();
+    settle();
+    EXPECT_EQ(row(child.id)->label()->titleText(), QString::fromUtf8("3∶4"));
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[3∶4[1∶1]],9∶16,3∶2"));
+    expectInStep();
+    view->popover()->close();
+    settle();
+    EXPECT_EQ(view->popover(), nullptr);
+    EXPECT_TRUE(view->presentPopover());
 }
 
 TEST_F(AspectRatioListTest, RowMenuItems) {
@@ -324,6 +363,46 @@ TEST_F(AspectRatioListTest, RowMenuItems) {
                                   "Delete|icon|Remove the frame line."}));
     EXPECT_EQ(list->addFrameLineAction()->text(), "Add Frame Line");
     EXPECT_FALSE(list->addFrameLineAction()->icon().isNull());
+}
+
+} // namespace
+} // namespace vistrels
+
+namespace vistrels {
+namespace {
+
+// The list in the editor window: its rows select what the window's bar acts on.
+TEST(FrameLineListInEditorTest, BarAndListShareTheSelection) {
+    ViewModel document;
+    ContentView content(document);
+    content.resize(900, 600);
+    content.show();
+    OverlayGen& overlay = document.overlay();
+    QTreeView* tree = content.frameLineList()->outlineView();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(overlay.ratios().size(), 1u);
+    const QUuid first = overlay.ratios()[0].id;
+
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    ASSERT_TRUE(content.selection().has_value());
+    EXPECT_EQ(content.selection()->id, first);
+    EXPECT_TRUE(content.removeButton()->isEnabled());
+
+    // The add button nests under the row selected in the list; the list shows it at once.
+    content.addButton()->click();
+    settle();
+    ASSERT_TRUE(overlay.ratios()[0].children.has_value());
+    const QModelIndex parent = tree->model()->index(0, 0);
+    EXPECT_EQ(tree->model()->rowCount(parent), 1);
+    EXPECT_TRUE(tree->isExpanded(parent));
+
+    // Removing the selection takes its row, and nothing is selected after.
+    content.removeButton()->click();
+    settle();
+    EXPECT_TRUE(overlay.ratios().empty());
+    EXPECT_EQ(tree->model()->rowCount(), 0);
+    EXPECT_EQ(content.selection(), std::nullopt);
+    EXPECT_FALSE(content.removeButton()->isEnabled());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -242,6 +243,19 @@ print(Image.open(sys.argv[1]).size, len(doc["ratios"]), doc["ratios"][1]["width"
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->fileType(), UTType::png());
     EXPECT_TRUE(overlayOf(reopened) == overlayOf(window));
+}
+
+TEST_F(ContentViewTest, AnOrdinaryPngDoesNotOpenAndSaysWhy) {
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(path("photo.png")));
+    ModalAnswers answers({clickButton(QStringLiteral("OK"))});
+    EXPECT_EQ(app.documents().openDocument(path("photo.png")), nullptr);
+    ASSERT_EQ(answers.messages().size(), 1);
+    EXPECT_EQ(answers.messages()[0], "The document “photo.png” could not be opened.\n"
+                                     "The file does not contain frame line information.\n\n"
+                                     "Only PNGs exported by Vistrels may be edited.");
+    EXPECT_TRUE(app.documents().windows().isEmpty());
 }
 
 TEST_F(ContentViewTest, FailedExportIsPresented) {

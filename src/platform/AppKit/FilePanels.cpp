@@ -3,15 +3,34 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 
 namespace platform {
 
+namespace {
+QHash<QString, QString>& declaredNames() {
+    static QHash<QString, QString> names;
+    return names;
+}
+} // namespace
+
+QString filePattern(const UTType& type) {
+    const QString& extension = type.preferredFilenameExtension();
+    return extension.isEmpty() ? QStringLiteral("*") : QStringLiteral("*.") + extension;
+}
+
+void setContentTypeName(const UTType& type, const QString& name) {
+    declaredNames().insert(type.identifier(), name);
+}
+
 QString nameFilter(const UTType& type) {
-    const QMimeType mime = QMimeDatabase().mimeTypeForName(type.preferredMIMEType());
-    const QString name =
-        mime.isValid() && !mime.comment().isEmpty() ? mime.comment() : type.identifier();
-    return QStringLiteral("%1 (*.%2)").arg(name, type.preferredFilenameExtension());
+    QString name = declaredNames().value(type.identifier());
+    if (name.isEmpty()) {
+        const QMimeType mime = QMimeDatabase().mimeTypeForName(type.preferredMIMEType());
+        name = mime.isValid() && !mime.comment().isEmpty() ? mime.comment() : type.identifier();
+    }
+    return QStringLiteral("%1 (%2)").arg(name, filePattern(type));
 }
 
 QString pathWithExtension(const QString& path, const UTType& type) {
@@ -63,7 +82,7 @@ QStringList runOpenPanel(QWidget* parent, const std::vector<UTType>& contentType
     QStringList patterns;
     QStringList filters;
     for (const UTType& type : contentTypes) {
-        patterns << QStringLiteral("*.") + type.preferredFilenameExtension();
+        patterns << filePattern(type);
         filters << nameFilter(type);
     }
     if (contentTypes.size() > 1)

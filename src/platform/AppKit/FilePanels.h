@@ -32,8 +32,13 @@ std::optional<SavePanelResult> runSavePanel(QWidget* parent, const SavePanelRequ
 // Modal open panel for files of the given types. Empty when cancelled.
 QStringList runOpenPanel(QWidget* parent, const std::vector<UTType>& contentTypes);
 
-// "PNG image (*.png)": the name filter of a content type.
+// "PNG image (*.png)": the name filter of a content type. The name is the one given with
+// setContentTypeName, else the system's description of the MIME type, else the identifier.
 QString nameFilter(const UTType& type);
+// "*.png", or "*" for a type without a file name extension.
+QString filePattern(const UTType& type);
+// The name the panels show for a type the application declares ("Vistrels Overlay").
+void setContentTypeName(const UTType& type, const QString& name);
 
 // `path` with the type's extension appended unless it already ends in it (in any case).
 QString pathWithExtension(const QString& path, const UTType& type);

@@ -11,12 +11,14 @@
 #include <Responder.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -323,6 +325,34 @@ TEST_F(DocumentGroupTest, MenusHoldTheDocumentCommandsAndTheAddedGroups) {
                                       "Export Thing…"}));
 }
 
+TEST_F(DocumentGroupTest, EditMenuWorksOnTheFocusedTextField) {
+    DocumentWindow* window = group.newDocument();
+    window->activateWindow();
+    auto* editor = static_cast<NoteEditor*>(window->centralWidget());
+    editor->field->setText(QStringLiteral("frame lines"));
+    editor->field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMenu* edit = nullptr;
+    for (QAction* action : window->menuBar()->actions())
+        if (action->text() == "&Edit")
+            edit = action->menu();
+    ASSERT_NE(edit, nullptr);
+    const auto item = [&](const QString& title) -> QAction* {
+        for (QAction* action : edit->actions())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    };
+    QApplication::clipboard()->clear();
+    item("Select All")->trigger();
+    item("Copy")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "frame lines");
+    item("Delete")->trigger();
+    EXPECT_EQ(editor->field->text(), "");
+    item("Undo")->trigger();
+    EXPECT_EQ(editor->field->text(), "frame lines");
+}
+
 TEST(ResponderTest, ActionsReachTheFocusedWidgetsAncestorsOrTheContent) {
     QMainWindow window;
     auto* editor = new NoteEditor;
@@ -378,6 +408,14 @@ TEST(FilePanelsTest, SavedPathsEndInTheChosenTypesExtension) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(pathWithExtension(c.chosen, UTType::png()), c.expected) << c.chosen.toStdString();
+}
+
+TEST(FilePanelsTest, NameFiltersUseTheDeclaredNameFirst) {
+    const UTType type = UTType::exportedAs(QStringLiteral("vistrel.aspect-ratio"));
+    EXPECT_EQ(nameFilter(UTType::exportedAs(QStringLiteral("com.example.none"))),
+              "com.example.none (*)");
+    setContentTypeName(type, QStringLiteral("Vistrels Overlay"));
+    EXPECT_EQ(nameFilter(type), "Vistrels Overlay (*.vistrel)");
 }
 
 } // namespace

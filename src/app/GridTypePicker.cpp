@@ -1,0 +1,165 @@
+#include "GridTypePicker.h"
+
+#include <LabelledView.h>
+#include <NumberField.h>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace vistrels {
+
+using overlay::GridType;
+
+QString GridTypePicker::rawValue(ControlGridType kind) {
+    switch (kind) {
+    case ControlGridType::none:
+        return QStringLiteral("none");
+    case ControlGridType::pixels:
+        return QStringLiteral("pixels");
+    case ControlGridType::divisor:
+        return QStringLiteral("divisor");
+    }
+    return {};
+}
+
+std::optional<GridTypePicker::ControlGridType> GridTypePicker::fromRawValue(const QString& raw) {
+    for (ControlGridType kind : allCases)
+        if (rawValue(kind) == raw)
+            return kind;
+    return std::nullopt;
+}
+
+QString GridTypePicker::menuTitle(ControlGridType kind) {
+    switch (kind) {
+    case ControlGridType::none:
+        return tr("No Grid");
+    case ControlGridType::pixels:
+        return tr("Pixel");
+    case ControlGridType::divisor:
+        return tr("Divided");
+    }
+    return {};
+}
+
+GridTypePicker::GridTypePicker(QString title, platform::Binding<GridType> gridType, QWidget* parent)
+    : QWidget(parent), title_(std::move(title)), gridType_(std::move(gridType)) {
+    // The state starts from the bound value; none starts with size 0.
+    observed_ = gridType_.get();
+    switch (observed_.kind()) {
+    case GridType::Kind::none:
+        gridSelection_ = ControlGridType::none;
+        gridSize_ = 0;
+        break;
+    case GridType::Kind::pixels:
+        gridSelection_ = ControlGridType::pixels;
+        gridSize_ = observed_.count();
+        break;
+    case GridType::Kind::divisor:
+        gridSelection_ = ControlGridType::divisor;
+        gridSize_ = observed_.count();
+        break;
+    }
+
+    // Whole numbers in the user's locale, with grouping.
+    sizeFormatter_.allowsFloats = false;
+    sizeFormatter_.numberStyle = platform::NumberFormatter::NumberStyle::decimal;
+    sizeFormatter_.lenient = true;
+    sizeFormatter_.minimum = double(std::numeric_limits<std::int64_t>::min());
+    sizeFormatter_.maximum = 9.2e18;
+
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    menu_ = new QComboBox;
+    for (ControlGridType kind : allCases)
+        menu_->addItem(menuTitle(kind), rawValue(kind));
+    sizeField_ = new platform::NumberField(
+        sizeFormatter_, [this] { return double(gridSize_); },
+        [this](double value) {
+            if (std::int64_t(value) == gridSize_)
+                return;
+            gridSize_ = std::int64_t(value);
+            applyControls();
+        });
+    sizeField_->setAccessibleName(tr("Size"));
+    sizeField_->setFixedWidth(100);
+    layout->addWidget(menu_);
+    layout->addWidget(sizeField_);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(kx::labelled(row, title_));
+
+    updateWidgets();
+    connect(menu_, &QComboBox::activated, this, [this](int index) {
+        const auto kind = fromRawValue(menu_->itemData(index).toString());
+        if (!kind || *kind == gridSelection_)
+            return;
+        gridSelection_ = *kind;
+        updateWidgets();
+        applyControls();
+    });
+}
+
+void GridTypePicker::applyControls() {
+    switch (gridSelection_) {
+    case ControlGridType::none:
+        gridType_.set(GridType::none());
+        break;
+    case ControlGridType::pixels:
+        gridType_.set(GridType::pixels(gridSize_));
+        break;
+    case ControlGridType::divisor:
+        gridType_.set(GridType::divisor(gridSize_));
+        break;
+    }
+    refresh();
+}
+
+void GridTypePicker::syncControls(const GridType& gridType) {
+    switch (gridType.kind()) {
+    case GridType::Kind::none:
+        setState(ControlGridType::none, gridSize_);
+        break;
+    case GridType::Kind::pixels:
+        setState(ControlGridType::pixels, gridType.count());
+        break;
+    case GridType::Kind::divisor:
+        setState(ControlGridType::divisor, gridType.count());
+        break;
+    }
+}
+
+void GridTypePicker::setState(ControlGridType selection, std::int64_t size) {
+    const bool selectionChanged = selection != gridSelection_;
+    const bool sizeChanged = size != gridSize_;
+    gridSelection_ = selection;
+    gridSize_ = size;
+    updateWidgets();
+    // Each state value that changed writes the controls' grid type back, as a user edit would.
+    if (selectionChanged)
+        applyControls();
+    if (sizeChanged)
+        applyControls();
+}
+
+void GridTypePicker::refresh() {
+    const GridType now = gridType_.get();
+    if (now == observed_)
+        return;
+    observed_ = now;
+    syncControls(now);
+}
+
+void GridTypePicker::updateWidgets() {
+    const int index = menu_->findData(rawValue(gridSelection_));
+    if (menu_->currentIndex() != index)
+        menu_->setCurrentIndex(index);
+    sizeField_->setEnabled(gridSelection_ != ControlGridType::none);
+    sizeField_->refresh();
+}
+
+} // namespace vistrels
