@@ -1,14 +1,17 @@
 #include "RatioRowView.h"
 
 #include "FrameLineLabel.h"
+#include "RatioEditView.h"
 
 #include <Collection.h>
 #include <OverlayGen.h>
 #include <SystemImage.h>
 
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QVBoxLayout>
 
 namespace vistrels {
 
@@ -56,6 +59,20 @@ RatioRowView::RatioRowView(platform::Binding<AspectRatio> ratio, overlay::Overla
 
 void RatioRowView::getInfo() {
     presentPopover_ = true;
+    if (!overlay_)
+        return;
+    delete popover_;
+    // Made afresh each time, so the form looks the frame line up by id as it stands now.
+    auto* popup = new QFrame(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new RatioEditView(ratio_.get(), *overlay_, popup));
+    popup->adjustSize();
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+    popover_ = popup;
 }
 
 void RatioRowView::rotate() {

@@ -38,9 +38,12 @@ public:
 
     // Set by "Get Info" and never cleared.
     bool presentPopover() const { return presentPopover_; }
+    // The popup that "Get Info" shows: the frame-line form for this row's frame line. None
+    // before "Get Info" and after the popup has closed.
+    QWidget* popover() const { return popover_; }
 
 public slots:
-    // "Get Info".
+    // "Get Info": shows the frame-line form for this frame line in a popup under the row.
     void getInfo();
     // "Rotate Frame Line": width and height swap places.
     void rotate();
@@ -62,6 +65,7 @@ private:
     QAction* addNestedAction_;
     QAction* deleteAction_;
     bool presentPopover_ = false;
+    QPointer<QWidget> popover_;
 };
 
 } // namespace vistrels

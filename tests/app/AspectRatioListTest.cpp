@@ -3,6 +3,7 @@
 #include "FrameLineLabel.h"
 #include "LogCapture.h"
 #include "OverlayTreeEdits.h"
+#include "RatioEditView.h"
 #include "RatioRowView.h"
 #include "ViewModel.h"
 
@@ -321,6 +322,30 @@ TEST_F(AspectRatioListTest, ClicksAnywhereInARowBelongToTheRow) {
     QApplication::sendEvent(viewport, &onList);
     EXPECT_TRUE(list->contextMenu()->isVisible());
     list->contextMenu()->hide();
+}
+
+TEST_F(AspectRatioListTest, GetInfoShowsTheFormOfTheRowsFrameLine) {
+    choose(child.id, &RatioRowView::getInfoAction);
+    RatioRowView* view = row(child.id);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->presentPopover());
+    ASSERT_NE(view->popover(), nullptr);
+    EXPECT_TRUE(view->popover()->isVisible());
+    auto* form = view->popover()->findChild<RatioEditView*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->disabled());
+    EXPECT_EQ(form->ratio().get().id, child.id);
+
+    // The form edits this nested frame line, and its row follows.
+    form->rotateButton()->click();
+    settle();
+    EXPECT_EQ(row(child.id)->label()->titleText(), QString::fromUtf8("3∶4"));
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[3∶4[1∶1]],9∶16,3∶2"));
+    expectInStep();
+    view->popover()->close();
+    settle();
+    EXPECT_EQ(view->popover(), nullptr);
+    EXPECT_TRUE(view->presentPopover());
 }
 
 TEST_F(AspectRatioListTest, RowMenuItems) {

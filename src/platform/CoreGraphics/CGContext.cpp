@@ -173,7 +173,7 @@ std::unique_ptr<CGContext> CGContext::makeBitmap(std::int64_t width, std::int64_
     auto image =
         std::make_unique<QImage>(pixels, static_cast<int>(width), static_cast<int>(height),
                                  static_cast<qsizetype>(bytesPerRow),
-                                 QImage::Format_RGBA8888_Premultiplied, &std::free, pixels);
+                                 QImage::Format_ARGB32_Premultiplied, &std::free, pixels);
     if (image->isNull()) {
         std::free(pixels);
         return nullptr;

@@ -29,9 +29,10 @@ class CGPattern;
 class CGContext {
 public:
     // A bitmap context of width × height pixels: sRGB, 8 bits per component, premultiplied
-    // RGBA, every pixel 0 (transparent). Like a bitmap context of the desktop platform its
-    // base space has the origin at the bottom-left corner and y growing upward.
-    // Gives no context when the bitmap cannot be made (a side below 1 or above
+    // alpha, every pixel 0 (transparent). The pixels are QImage::Format_ARGB32_Premultiplied
+    // (32-bit words 0xAARRGGBB), the layout QPainter paints fastest. Like a bitmap context of the
+    // desktop platform its base space has the origin at the bottom-left corner and y growing
+    // upward. Gives no context when the bitmap cannot be made (a side below 1 or above
     // maximumBitmapSide, or the memory cannot be had).
     static std::unique_ptr<CGContext> makeBitmap(std::int64_t width, std::int64_t height);
     static constexpr std::int64_t maximumBitmapSide = 32767;
@@ -94,10 +95,10 @@ public:
     void beginTransparencyLayer();
     void endTransparencyLayer();
 
-    // Bitmap contexts only: the pixels painted so far (premultiplied RGBA, sRGB, top row first).
-    // A view of the context's own memory, valid until the next painting; null otherwise.
+    // Bitmap contexts only: the pixels painted so far (premultiplied ARGB32, sRGB, top row
+    // first). A view of the context's own memory, valid until the next painting; null otherwise.
     const QImage* bitmap() const;
-    // A copy of the bitmap's pixels, or none for a context that has no bitmap.
+    // A copy of the bitmap's pixels (same format), or none for a context that has no bitmap.
     std::optional<QImage> makeImage() const;
 
 private:

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace platform {
@@ -18,41 +20,77 @@ namespace platform {
 namespace {
 
 // Straight alpha from premultiplied: c × 255 / a rounded to nearest, from a table per alpha.
-struct Unpremultiply {
-    std::vector<uchar> table; // [a][c]
-    Unpremultiply() : table(256 * 256) {
+const std::vector<uchar>& unpremultiplyTable() {
+    static const std::vector<uchar> table = [] {
+        std::vector<uchar> t(256 * 256); // [a][c]
         for (unsigned a = 1; a < 256; ++a)
             for (unsigned c = 0; c < 256; ++c)
-                table[a * 256 + c] = static_cast<uchar>(std::min(255u, (c * 255 + a / 2) / a));
-    }
-    void row(const uchar* src, uchar* dst, int width) const {
-        for (int x = 0; x < width; ++x, src += 4, dst += 4) {
-            const uchar a = src[3];
-            if (a == 255) {
-                std::memcpy(dst, src, 4);
-            } else if (a == 0) {
-                std::memset(dst, 0, 4);
-            } else {
-                const uchar* t = table.data() + a * 256;
-                dst[0] = t[src[0]];
-                dst[1] = t[src[1]];
-                dst[2] = t[src[2]];
-                dst[3] = a;
-            }
-        }
-    }
-};
-
-const Unpremultiply& unpremultiply() {
-    static const Unpremultiply table;
+                t[a * 256 + c] = static_cast<uchar>(std::min(255u, (c * 255 + a / 2) / a));
+        return t;
+    }();
     return table;
 }
 
+// How the pixels of a source row are laid out in memory.
+enum class Layout {
+    argbPremultiplied, // 32-bit words 0xAARRGGBB in the machine's byte order
+    rgbaPremultiplied, // bytes R, G, B, A
+    rgbaStraight,      // bytes R, G, B, A with straight alpha
+};
+
+// Writes one row as straight RGBA bytes.
+void straightRow(Layout layout, const uchar* src, uchar* dst, int width) {
+    if (layout == Layout::rgbaStraight) {
+        std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
+        return;
+    }
+    const uchar* table = unpremultiplyTable().data();
+    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+        uchar r, g, b, a;
+        if (layout == Layout::argbPremultiplied) {
+            std::uint32_t word;
+            std::memcpy(&word, src, 4);
+            a = static_cast<uchar>(word >> 24);
+            r = static_cast<uchar>(word >> 16);
+            g = static_cast<uchar>(word >> 8);
+            b = static_cast<uchar>(word);
+        } else {
+            r = src[0];
+            g = src[1];
+            b = src[2];
+            a = src[3];
+        }
+        if (a != 255 && a != 0) {
+            const uchar* t = table + a * 256;
+            r = t[r];
+            g = t[g];
+            b = t[b];
+        } else if (a == 0) {
+            r = g = b = 0;
+        }
+        dst[0] = r;
+        dst[1] = g;
+        dst[2] = b;
+        dst[3] = a;
+    }
+}
+
+// A piece of the zlib stream that stands alone: raw deflate data ending on a full flush (so
+// nothing after it refers to its bytes), with the adler-32 and length of what it holds.
+struct Piece {
+    QByteArray deflated;
+    uLong adler = 1;
+    std::size_t length = 0;
+};
+
 // The zlib stream of the picture's filtered rows, built from independent raw deflate pieces
-// (each ends on a full flush, so none refers to bytes before it) and one adler-32.
+// and one adler-32. Runs of rows equal to the row above (all zeros under the "up" filter) are
+// deflated once per run length (powers of two up to a block of about a mebibyte) and repeated.
 class IdatStream {
 public:
-    explicit IdatStream(std::size_t filteredRowLength) : rowLength_(filteredRowLength) {
+    explicit IdatStream(std::size_t filteredRowLength)
+        : rowLength_(filteredRowLength), blockRows_(std::bit_floor(std::max<std::size_t>(
+                                             1, (std::size_t(1) << 20) / filteredRowLength))) {
         out_.append(char(0x78)).append(char(0x01)); // deflate, 32 KiB window, fastest
     }
     ~IdatStream() {
@@ -74,23 +112,24 @@ public:
 
     // `count` rows of the "same as the row above" filter: a filter byte 2 and zeros.
     bool addUnchangedRows(std::size_t count) {
-        if (count < repeatBlockRows() * 2) {
+        if (count < 4) {
             for (std::size_t i = 0; i < count; ++i)
                 if (!addRow(unchangedRow().data()))
                     return false;
             return true;
         }
-        if (!deflateSome(nullptr, 0, Z_FULL_FLUSH) || !makeRepeatBlock())
+        if (!deflateSome(nullptr, 0, Z_FULL_FLUSH))
             return false;
-        const std::size_t blocks = count / repeatBlockRows();
-        const auto blockBytes = static_cast<uLong>(repeatBlockRows() * rowLength_);
-        for (std::size_t i = 0; i < blocks; ++i) {
-            out_.append(repeatBlock_);
-            adler_ = adler32_combine(adler_, repeatAdler_, static_cast<z_off_t>(blockBytes));
+        for (std::size_t rows = blockRows_; count > 0; rows /= 2) {
+            while (count >= rows) {
+                const Piece* piece = unchangedPiece(rows);
+                if (!piece)
+                    return false;
+                out_.append(piece->deflated);
+                adler_ = adler32_combine(adler_, piece->adler, static_cast<z_off_t>(piece->length));
+                count -= rows;
+            }
         }
-        for (std::size_t i = blocks * repeatBlockRows(); i < count; ++i)
-            if (!addRow(unchangedRow().data()))
-                return false;
         return true;
     }
 
@@ -103,10 +142,6 @@ public:
     }
 
 private:
-    std::size_t repeatBlockRows() const {
-        return std::max<std::size_t>(1, (std::size_t(1) << 20) / rowLength_);
-    }
-
     const std::vector<uchar>& unchangedRow() {
         if (unchanged_.empty()) {
             unchanged_.assign(rowLength_, 0);
@@ -115,28 +150,33 @@ private:
         return unchanged_;
     }
 
-    bool makeRepeatBlock() {
-        if (!repeatBlock_.isEmpty())
-            return true;
+    // The piece of `rows` unchanged rows, deflated on first use.
+    const Piece* unchangedPiece(std::size_t rows) {
+        Piece& piece = pieces_[rows];
+        if (!piece.deflated.isEmpty())
+            return &piece;
         z_stream z{};
         if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK)
-            return false;
-        std::vector<uchar> rows;
-        rows.reserve(repeatBlockRows() * rowLength_);
-        for (std::size_t i = 0; i < repeatBlockRows(); ++i)
-            rows.insert(rows.end(), unchangedRow().begin(), unchangedRow().end());
-        std::vector<uchar> buffer(deflateBound(&z, static_cast<uLong>(rows.size())) + 64);
-        z.next_in = rows.data();
-        z.avail_in = static_cast<uInt>(rows.size());
+            return nullptr;
+        std::vector<uchar> bytes;
+        bytes.reserve(rows * rowLength_);
+        for (std::size_t i = 0; i < rows; ++i)
+            bytes.insert(bytes.end(), unchangedRow().begin(), unchangedRow().end());
+        std::vector<uchar> buffer(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64);
+        z.next_in = bytes.data();
+        z.avail_in = static_cast<uInt>(bytes.size());
         z.next_out = buffer.data();
         z.avail_out = static_cast<uInt>(buffer.size());
         const int rc = deflate(&z, Z_FULL_FLUSH);
         const bool ok = rc == Z_OK && z.avail_in == 0 && z.avail_out > 0;
-        repeatBlock_ = QByteArray(reinterpret_cast<const char*>(buffer.data()),
-                                  static_cast<qsizetype>(buffer.size() - z.avail_out));
         deflateEnd(&z);
-        repeatAdler_ = adler32_z(1, rows.data(), rows.size());
-        return ok;
+        if (!ok)
+            return nullptr;
+        piece.deflated = QByteArray(reinterpret_cast<const char*>(buffer.data()),
+                                    static_cast<qsizetype>(buffer.size() - z.avail_out));
+        piece.adler = adler32_z(1, bytes.data(), bytes.size());
+        piece.length = bytes.size();
+        return &piece;
     }
 
     bool deflateSome(const uchar* data, std::size_t length, int flush) {
@@ -159,13 +199,13 @@ private:
     }
 
     std::size_t rowLength_;
+    std::size_t blockRows_; // rows in the largest piece of unchanged rows
     z_stream z_{};
     bool open_ = false;
     QByteArray out_;
     uLong adler_ = 1;
     std::vector<uchar> unchanged_;
-    QByteArray repeatBlock_;
-    uLong repeatAdler_ = 1;
+    std::map<std::size_t, Piece> pieces_;
 };
 
 // Filters a changed row with the filter whose bytes, read as signed, sum smallest in magnitude
@@ -253,18 +293,25 @@ bool writeFile(PngOutput* out, png_uint_32 width, png_uint_32 height, const QByt
 std::optional<QByteArray> encodePNG(const QImage& source) {
     if (source.isNull() || source.width() < 1 || source.height() < 1)
         return std::nullopt;
-    // Premultiplied RGBA is read directly; anything else is first made straight RGBA.
+    // Bitmap context pixels and RGBA are read where they lie; anything else is first made
+    // straight RGBA.
     QImage converted;
     const QImage* image = &source;
-    bool premultiplied = true;
-    if (source.format() == QImage::Format_RGBA8888) {
-        premultiplied = false;
-    } else if (source.format() != QImage::Format_RGBA8888_Premultiplied) {
+    Layout layout = Layout::rgbaStraight;
+    switch (source.format()) {
+    case QImage::Format_ARGB32_Premultiplied:
+        layout = Layout::argbPremultiplied;
+        break;
+    case QImage::Format_RGBA8888_Premultiplied:
+        layout = Layout::rgbaPremultiplied;
+        break;
+    case QImage::Format_RGBA8888:
+        break;
+    default:
         converted = source.convertToFormat(QImage::Format_RGBA8888);
         if (converted.isNull())
             return std::nullopt;
         image = &converted;
-        premultiplied = false;
     }
     const int width = image->width();
     const int height = image->height();
@@ -274,7 +321,6 @@ std::optional<QByteArray> encodePNG(const QImage& source) {
     if (!stream.start())
         return std::nullopt;
     std::vector<uchar> straight(rowBytes), straightAbove(rowBytes), filtered(rowBytes + 1), scratch;
-    const Unpremultiply& table = unpremultiply();
 
     int y = 0;
     while (y < height) {
@@ -289,10 +335,7 @@ std::optional<QByteArray> encodePNG(const QImage& source) {
             y = end;
             continue;
         }
-        if (premultiplied)
-            table.row(src, straight.data(), width);
-        else
-            std::memcpy(straight.data(), src, rowBytes);
+        straightRow(layout, src, straight.data(), width);
         filterRow(straight.data(), y > 0 ? straightAbove.data() : nullptr, rowBytes,
                   filtered.data(), scratch);
         if (!stream.addRow(filtered.data()))

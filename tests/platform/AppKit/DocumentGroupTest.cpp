@@ -11,12 +11,14 @@
 #include <Responder.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -321,6 +323,34 @@ TEST_F(DocumentGroupTest, MenusHoldTheDocumentCommandsAndTheAddedGroups) {
     EXPECT_EQ(menus, (QStringList{"vistrels-tests", "&File", "&Edit"}));
     EXPECT_EQ(fileItems, (QStringList{"New", "Open…", "-", "Close", "Save", "Save As…", "-",
                                       "Export Thing…"}));
+}
+
+TEST_F(DocumentGroupTest, EditMenuWorksOnTheFocusedTextField) {
+    DocumentWindow* window = group.newDocument();
+    window->activateWindow();
+    auto* editor = static_cast<NoteEditor*>(window->centralWidget());
+    editor->field->setText(QStringLiteral("frame lines"));
+    editor->field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QMenu* edit = nullptr;
+    for (QAction* action : window->menuBar()->actions())
+        if (action->text() == "&Edit")
+            edit = action->menu();
+    ASSERT_NE(edit, nullptr);
+    const auto item = [&](const QString& title) -> QAction* {
+        for (QAction* action : edit->actions())
+            if (action->text() == title)
+                return action;
+        return nullptr;
+    };
+    QApplication::clipboard()->clear();
+    item("Select All")->trigger();
+    item("Copy")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "frame lines");
+    item("Delete")->trigger();
+    EXPECT_EQ(editor->field->text(), "");
+    item("Undo")->trigger();
+    EXPECT_EQ(editor->field->text(), "frame lines");
 }
 
 TEST(ResponderTest, ActionsReachTheFocusedWidgetsAncestorsOrTheContent) {

@@ -35,7 +35,7 @@ TEST(CGContextBitmap, IsTransparentPremultipliedSRGBWithTheOriginAtTheBottomLeft
     ASSERT_TRUE(context);
     const QImage* image = context->bitmap();
     EXPECT_EQ(image->size(), QSize(4, 3));
-    EXPECT_EQ(image->format(), QImage::Format_RGBA8888_Premultiplied);
+    EXPECT_EQ(image->format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(image->colorSpace(), QColorSpace(QColorSpace::SRgb));
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x)

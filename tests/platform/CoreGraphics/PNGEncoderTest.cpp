@@ -38,7 +38,11 @@ QByteArray decodeWithPillow(const QByteArray& png, QString* mode, QString* srgb)
 }
 
 // Straight RGBA bytes: premultiplied components divided by alpha, rounded to nearest.
-QByteArray straightBytes(const QImage& image) {
+QByteArray straightBytes(const QImage& source) {
+    // Premultiplied ARGB32 holds the same values as premultiplied RGBA, in another order.
+    const QImage image = source.format() == QImage::Format_ARGB32_Premultiplied
+                             ? source.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+                             : source;
     if (image.format() != QImage::Format_RGBA8888_Premultiplied) {
         const QImage straight = image.convertToFormat(QImage::Format_RGBA8888);
         return QByteArray(reinterpret_cast<const char*>(straight.constBits()),
@@ -81,8 +85,9 @@ TEST(PNGEncoder, PillowReadsStraightAlphaRGBAMarkedSRGB) {
     EXPECT_EQ(pixels.toHex(' '), expected.toHex(' '));
 }
 
-// Pictures that exercise every row path: runs of unchanged rows shorter and longer than the
-// encoder's repeat block, changed rows of every kind, premultiplied and straight input.
+// Pictures that exercise every row path: runs of unchanged rows of many lengths, shorter and
+// longer than the encoder's largest repeat block, changed rows of every kind, premultiplied
+// (RGBA and the bitmap contexts' ARGB32) and straight input.
 TEST(PNGEncoder, EveryRowPathDecodesToTheSamePixels) {
     QRandomGenerator random(7);
     struct Case {
@@ -114,6 +119,26 @@ TEST(PNGEncoder, EveryRowPathDecodesToTheSamePixels) {
              for (int y = 0; y < im.height(); ++y)
                  for (int x = 0; x < im.width(); ++x)
                      im.setPixel(x, y, random.generate());
+         }},
+        {"runs of every length", 1000, 1500, QImage::Format_ARGB32_Premultiplied,
+         [](QImage& im) {
+             // A mark row, then an unchanged run of 1, 2, 3, … rows below it, to one of 600.
+             int y = 0;
+             for (int run = 1; y < 900; run += 1 + run / 8, y += run + 1)
+                 for (int x = 0; x < im.width(); x += 7)
+                     im.setPixelColor(x, y, QColor(20, 200, 90, (y * 3) % 256));
+             y = 899;
+             for (int x = 100; x < 104; ++x)
+                 for (int row = y; row < im.height(); ++row)
+                     im.setPixelColor(x, row, QColor(255, 128, 0, 128));
+         }},
+        {"premultiplied ARGB32 noise", 40, 30, QImage::Format_ARGB32_Premultiplied,
+         [&random](QImage& im) {
+             for (int y = 0; y < im.height(); ++y)
+                 for (int x = 0; x < im.width(); ++x)
+                     im.setPixel(x, y, random.generate());
+             im = im.convertToFormat(QImage::Format_ARGB32)
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
          }},
         {"ARGB32 single pixel", 1, 1, QImage::Format_ARGB32,
          [](QImage& im) { im.setPixel(0, 0, 0x80ff8000); }},
