@@ -1,7 +1,9 @@
 #include "RatioEditView.h"
+
 #include "CustomColorPicker.h"
 #include "GridTypePicker.h"
 #include "ImageEditView.h"
+#include "LogCapture.h"
 
 #include <NumberField.h>
 #include <OverlayGen.h>
@@ -122,7 +124,13 @@ TEST_F(RatioEditViewTest, WithoutAFrameLineTheFormIsDisabledAndWritesNothing) {
     for (const std::optional<AspectRatio>& selection :
          {std::optional<AspectRatio>(), std::optional<AspectRatio>(AspectRatio::defaultRatio())}) {
         const std::vector<AspectRatio> before = overlay->ratios();
+        testsupport::LogCapture log;
         RatioEditView form(selection, *overlay);
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [](const auto& line) {
+                                    return line.text == "Ratio edit view for nil is disabled: true";
+                                }),
+                  1);
         form.show();
         EXPECT_TRUE(form.disabled());
         EXPECT_FALSE(form.isEnabled());
