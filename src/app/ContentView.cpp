@@ -3,10 +3,10 @@
 #include "AspectRatioList.h"
 #include "Inspector.h"
 #include "OverlayCanvas.h"
+#include "OverlayTreeEdits.h"
 #include "ViewModel.h"
 
 #include <Alert.h>
-#include <Collection.h>
 #include <FileExporter.h>
 #include <Logging.h>
 #include <OverlayGen.h>
@@ -162,26 +162,18 @@ void ContentView::setAsOverlay() {
 }
 
 void ContentView::addFrameLine() {
-    const std::optional<AspectRatio> parent = selection_;
-    overlayModel_.overlay().modifyRatios([&](std::vector<AspectRatio>& ratios) {
-        if (parent)
-            outline::addChild(ratios, AspectRatio::defaultRatio(), *parent, std::nullopt,
-                              &AspectRatio::children);
-        else
-            ratios.push_back(AspectRatio::defaultRatio());
-    });
+    if (selection_)
+        addChild(overlayModel_.overlay(), AspectRatio::defaultRatio(), *selection_);
+    else
+        addChildToRoot(overlayModel_.overlay(), AspectRatio::defaultRatio());
 }
 
 void ContentView::removeFrameLine() {
     if (!selection_)
         return;
     overlay::OverlayGen& overlay = overlayModel_.overlay();
-    if (const std::optional<AspectRatio> current =
-            outline::searchForChild(overlay.ratios(), selection_->id, &AspectRatio::children)) {
-        overlay.modifyRatios([&](std::vector<AspectRatio>& ratios) {
-            outline::removeChild(ratios, *current, &AspectRatio::children);
-        });
-    }
+    if (const std::optional<AspectRatio> current = child(overlay, selection_->id))
+        removeChild(overlay, *current);
     setSelection(std::nullopt);
 }
 

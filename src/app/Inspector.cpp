@@ -1,10 +1,10 @@
 #include "Inspector.h"
 
 #include "ImageEditView.h"
+#include "OverlayTreeEdits.h"
 #include "RatioEditView.h"
 #include "ViewModel.h"
 
-#include <Collection.h>
 #include <OverlayGen.h>
 #include <SystemImage.h>
 #include <UserDefaults.h>
@@ -103,8 +103,7 @@ void Inspector::ratiosChanged() {
     if (!form)
         return;
     const auto selected = selection_.get();
-    const bool found = selected && outline::isChild(overlayModel_.overlay().ratios(), selected->id,
-                                                    &overlay::AspectRatio::children);
+    const bool found = selected && isChild(overlayModel_.overlay(), selected->id);
     if (found == form->disabled())
         rebuild();
 }

@@ -4,8 +4,8 @@
 #include "FormSection.h"
 #include "Formatters.h"
 #include "GridTypePicker.h"
+#include "OverlayTreeEdits.h"
 
-#include <Collection.h>
 #include <LabelledView.h>
 #include <NumberField.h>
 #include <OverlayGen.h>
@@ -25,17 +25,6 @@ using overlay::AspectRatio;
 
 namespace {
 
-AspectRatio* findById(std::vector<AspectRatio>& list, const QUuid& id) {
-    for (AspectRatio& element : list) {
-        if (element.id == id)
-            return &element;
-        if (element.children)
-            if (AspectRatio* found = findById(*element.children, id))
-                return found;
-    }
-    return nullptr;
-}
-
 // A binding to the frame line with `id` in the overlay's tree, looked up at every read and
 // write. Once the frame line has left the tree, reads give its last value and writes are dropped.
 platform::Binding<AspectRatio> bindingById(overlay::OverlayGen& overlay, const AspectRatio& found) {
@@ -43,17 +32,13 @@ platform::Binding<AspectRatio> bindingById(overlay::OverlayGen& overlay, const A
     const QUuid id = found.id;
     return platform::Binding<AspectRatio>(
         [&overlay, last, id] {
-            if (auto now = outline::searchForChild(overlay.ratios(), id, &AspectRatio::children))
+            if (auto now = child(overlay, id))
                 *last = *now;
             return *last;
         },
         [&overlay, id](const AspectRatio& value) {
-            if (!outline::isChild(overlay.ratios(), id, &AspectRatio::children))
-                return;
-            overlay.modifyRatios([&](std::vector<AspectRatio>& ratios) {
-                if (AspectRatio* target = findById(ratios, id))
-                    *target = value;
-            });
+            if (auto current = child(overlay, id))
+                replaceChild(overlay, *current, value);
         });
 }
 
@@ -90,7 +75,7 @@ RatioEditView::RatioEditView(const std::optional<AspectRatio>& selection,
       ratio_(platform::Binding<AspectRatio>::constant(AspectRatio::defaultRatio())) {
     std::optional<AspectRatio> found;
     if (selection)
-        found = outline::searchForChild(overlay.ratios(), selection->id, &AspectRatio::children);
+        found = child(overlay, selection->id);
     if (found) {
         ratio_ = bindingById(overlay, *found);
     } else {
