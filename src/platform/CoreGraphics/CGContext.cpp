@@ -56,6 +56,19 @@ struct CGContext::Private {
 
     bool strokes() const { return state.lineWidth > 0 && finite(state.lineWidth); }
 
+    // Ends the current path and gives it back when it can be painted: finite points under an
+    // invertible, finite transform.
+    std::optional<QPainterPath> takePaintablePath() {
+        QPainterPath taken = std::exchange(path, QPainterPath());
+        current.reset();
+        if (!finiteTransform(state.world) || !state.world.isInvertible())
+            return std::nullopt;
+        for (int i = 0; i < taken.elementCount(); ++i)
+            if (!finite(taken.elementAt(i).x) || !finite(taken.elementAt(i).y))
+                return std::nullopt;
+        return taken;
+    }
+
     void prepare(QPainter& p) {
         p.setTransform(state.world);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -170,10 +183,9 @@ std::unique_ptr<CGContext> CGContext::makeBitmap(std::int64_t width, std::int64_
     auto* pixels = static_cast<uchar*>(std::calloc(static_cast<std::size_t>(height), bytesPerRow));
     if (!pixels)
         return nullptr;
-    auto image =
-        std::make_unique<QImage>(pixels, static_cast<int>(width), static_cast<int>(height),
-                                 static_cast<qsizetype>(bytesPerRow),
-                                 QImage::Format_ARGB32_Premultiplied, &std::free, pixels);
+    auto image = std::make_unique<QImage>(pixels, static_cast<int>(width), static_cast<int>(height),
+                                          static_cast<qsizetype>(bytesPerRow),
+                                          QImage::Format_ARGB32_Premultiplied, &std::free, pixels);
     if (image->isNull()) {
         std::free(pixels);
         return nullptr;
@@ -361,38 +373,30 @@ bool CGContext::isPathEmpty() const {
 }
 
 void CGContext::strokePath() {
-    QPainterPath path = std::exchange(d->path, QPainterPath());
-    d->current.reset();
-    if (!d->strokes() || !finiteTransform(d->state.world) || !d->state.world.isInvertible())
+    const std::optional<QPainterPath> path = d->takePaintablePath();
+    if (!path || !d->strokes())
         return;
-    for (int i = 0; i < path.elementCount(); ++i)
-        if (!finite(path.elementAt(i).x) || !finite(path.elementAt(i).y))
-            return;
     QPainter& p = d->target();
     d->prepare(p);
     // The path was built in the painter's coordinates; the line width is in user space.
-    d->stroke(p, d->state.world.inverted().map(path));
+    d->stroke(p, d->state.world.inverted().map(*path));
 }
 
 void CGContext::fillPath() {
-    QPainterPath path = std::exchange(d->path, QPainterPath());
-    d->current.reset();
-    if (!finiteTransform(d->state.world) || !d->state.world.isInvertible())
+    std::optional<QPainterPath> path = d->takePaintablePath();
+    if (!path)
         return;
-    for (int i = 0; i < path.elementCount(); ++i)
-        if (!finite(path.elementAt(i).x) || !finite(path.elementAt(i).y))
-            return;
     QPainter& p = d->target();
     d->prepare(p);
     const auto b = d->brush(p);
     if (!b)
         return;
-    path.setFillRule(Qt::WindingFill);
+    path->setFillRule(Qt::WindingFill);
     p.setPen(Qt::NoPen);
     p.setBrush(*b);
     if (d->state.fillIsPattern)
         p.setOpacity(std::clamp(d->state.fillPatternAlpha, 0.0, 1.0));
-    p.drawPath(d->state.world.inverted().map(path));
+    p.drawPath(d->state.world.inverted().map(*path));
     p.setOpacity(1);
 }
 
