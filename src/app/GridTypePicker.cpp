@@ -8,60 +8,69 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace vistrels {
 
 using overlay::GridType;
 
-QString GridTypePicker::rawValue(ControlGridType kind) {
-    switch (kind) {
-    case ControlGridType::none:
-        return QStringLiteral("none");
-    case ControlGridType::pixels:
-        return QStringLiteral("pixels");
-    case ControlGridType::divisor:
-        return QStringLiteral("divisor");
+namespace {
+
+struct KindInfo {
+    GridTypePicker::ControlGridType kind;
+    const char* raw;
+    const char* title;
+};
+
+constexpr KindInfo kinds[] = {
+    {GridTypePicker::ControlGridType::none, "none",
+     QT_TRANSLATE_NOOP("vistrels::GridTypePicker", "No Grid")},
+    {GridTypePicker::ControlGridType::pixels, "pixels",
+     QT_TRANSLATE_NOOP("vistrels::GridTypePicker", "Pixel")},
+    {GridTypePicker::ControlGridType::divisor, "divisor",
+     QT_TRANSLATE_NOOP("vistrels::GridTypePicker", "Divided")},
+};
+
+const KindInfo& info(GridTypePicker::ControlGridType kind) {
+    return kinds[int(kind)];
+}
+
+// The menu's kind and the size field's number for a grid type; none keeps the given size.
+std::pair<GridTypePicker::ControlGridType, std::int64_t> controlsFor(const GridType& grid,
+                                                                     std::int64_t keptSize) {
+    switch (grid.kind()) {
+    case GridType::Kind::pixels:
+        return {GridTypePicker::ControlGridType::pixels, grid.count()};
+    case GridType::Kind::divisor:
+        return {GridTypePicker::ControlGridType::divisor, grid.count()};
+    case GridType::Kind::none:
+        break;
     }
-    return {};
+    return {GridTypePicker::ControlGridType::none, keptSize};
+}
+
+} // namespace
+
+QString GridTypePicker::rawValue(ControlGridType kind) {
+    return QString::fromLatin1(info(kind).raw);
 }
 
 std::optional<GridTypePicker::ControlGridType> GridTypePicker::fromRawValue(const QString& raw) {
-    for (ControlGridType kind : allCases)
-        if (rawValue(kind) == raw)
-            return kind;
+    for (const KindInfo& k : kinds)
+        if (raw == QLatin1String(k.raw))
+            return k.kind;
     return std::nullopt;
 }
 
 QString GridTypePicker::menuTitle(ControlGridType kind) {
-    switch (kind) {
-    case ControlGridType::none:
-        return tr("No Grid");
-    case ControlGridType::pixels:
-        return tr("Pixel");
-    case ControlGridType::divisor:
-        return tr("Divided");
-    }
-    return {};
+    return tr(info(kind).title);
 }
 
 GridTypePicker::GridTypePicker(QString title, platform::Binding<GridType> gridType, QWidget* parent)
     : QWidget(parent), title_(std::move(title)), gridType_(std::move(gridType)) {
     // The state starts from the bound value; none starts with size 0.
     observed_ = gridType_.get();
-    switch (observed_.kind()) {
-    case GridType::Kind::none:
-        gridSelection_ = ControlGridType::none;
-        gridSize_ = 0;
-        break;
-    case GridType::Kind::pixels:
-        gridSelection_ = ControlGridType::pixels;
-        gridSize_ = observed_.count();
-        break;
-    case GridType::Kind::divisor:
-        gridSelection_ = ControlGridType::divisor;
-        gridSize_ = observed_.count();
-        break;
-    }
+    std::tie(gridSelection_, gridSize_) = controlsFor(observed_, 0);
 
     // Whole numbers in the user's locale, with grouping.
     sizeFormatter_.allowsFloats = false;
@@ -120,17 +129,8 @@ void GridTypePicker::applyControls() {
 }
 
 void GridTypePicker::syncControls(const GridType& gridType) {
-    switch (gridType.kind()) {
-    case GridType::Kind::none:
-        setState(ControlGridType::none, gridSize_);
-        break;
-    case GridType::Kind::pixels:
-        setState(ControlGridType::pixels, gridType.count());
-        break;
-    case GridType::Kind::divisor:
-        setState(ControlGridType::divisor, gridType.count());
-        break;
-    }
+    const auto [selection, size] = controlsFor(gridType, gridSize_);
+    setState(selection, size);
 }
 
 void GridTypePicker::setState(ControlGridType selection, std::int64_t size) {
