@@ -1,5 +1,7 @@
 #include "FormSection.h"
 
+#include <NumberField.h>
+
 #include <QFrame>
 #include <QLabel>
 
@@ -19,6 +21,14 @@ QFrame* divider() {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+platform::NumberField* numberField(const platform::NumberFormatter& formatter,
+                                   platform::Binding<double> value, const QString& help) {
+    auto* field = new platform::NumberField(formatter, std::move(value));
+    field->setToolTip(help);
+    field->setMinimumWidth(85);
+    return field;
 }
 
 } // namespace vistrels

@@ -85,14 +85,14 @@ GridTypePicker::GridTypePicker(QString title, platform::Binding<GridType> gridTy
     menu_ = new QComboBox;
     for (ControlGridType kind : allCases)
         menu_->addItem(menuTitle(kind), rawValue(kind));
-    sizeField_ = new platform::NumberField(
-        sizeFormatter_, [this] { return double(gridSize_); },
-        [this](double value) {
-            if (std::int64_t(value) == gridSize_)
-                return;
-            gridSize_ = std::int64_t(value);
-            applyControls();
-        });
+    sizeField_ =
+        new platform::NumberField(sizeFormatter_, {[this] { return double(gridSize_); },
+                                                   [this](double value) {
+                                                       if (std::int64_t(value) == gridSize_)
+                                                           return;
+                                                       gridSize_ = std::int64_t(value);
+                                                       applyControls();
+                                                   }});
     sizeField_->setAccessibleName(tr("Size"));
     sizeField_->setFixedWidth(100);
     layout->addWidget(menu_);

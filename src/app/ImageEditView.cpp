@@ -14,33 +14,17 @@
 
 namespace vistrels {
 
-namespace {
-
-platform::NumberField* sizeField(overlay::OverlayGen& overlay,
-                                 const platform::NumberFormatter& formatter,
-                                 double pictor::Size::*field, const QString& help) {
-    auto* edit = new platform::NumberField(
-        formatter, [&overlay, field] { return overlay.size().*field; },
-        [&overlay, field](double value) {
-            pictor::Size size = overlay.size();
-            size.*field = value;
-            overlay.setSize(size);
-        });
-    edit->setToolTip(help);
-    edit->setMinimumWidth(85);
-    return edit;
-}
-
-} // namespace
-
 ImageEditView::ImageEditView(overlay::OverlayGen& overlay, QWidget* parent)
     : QWidget(parent), overlay_(overlay) {
-    width_ = sizeField(overlay, dimensionFormatter(), &pictor::Size::width,
-                       tr("Set the width of the image in pixels"));
-    height_ = sizeField(overlay, dimensionFormatter(), &pictor::Size::height,
-                        tr("Set the height of the image in pixels"));
-    margin_ = sizeField(overlay, pixelFormatter(), &pictor::Size::margin,
-                        tr("Set the margin of the image in pixels"));
+    const platform::Binding<pictor::Size> size(
+        [&overlay] { return overlay.size(); },
+        [&overlay](const pictor::Size& value) { overlay.setSize(value); });
+    width_ = numberField(dimensionFormatter(), size.member(&pictor::Size::width),
+                         tr("Set the width of the image in pixels"));
+    height_ = numberField(dimensionFormatter(), size.member(&pictor::Size::height),
+                          tr("Set the height of the image in pixels"));
+    margin_ = numberField(pixelFormatter(), size.member(&pictor::Size::margin),
+                          tr("Set the margin of the image in pixels"));
     background_ = new CustomColorPicker(platform::Binding<pictor::Color>(
         [&overlay] { return overlay.backgroundColor(); },
         [&overlay](const pictor::Color& color) { overlay.setBackgroundColor(color); }));

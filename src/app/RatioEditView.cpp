@@ -42,24 +42,6 @@ platform::Binding<AspectRatio> bindingById(overlay::OverlayGen& overlay, const A
         });
 }
 
-template <class M>
-platform::Binding<M> field(const platform::Binding<AspectRatio>& ratio, M AspectRatio::*member) {
-    return ratio.member(member);
-}
-
-platform::NumberField* numberField(const platform::Binding<AspectRatio>& ratio,
-                                   double AspectRatio::*member,
-                                   const platform::NumberFormatter& formatter,
-                                   const QString& help) {
-    const auto binding = field(ratio, member);
-    auto* edit = new platform::NumberField(
-        formatter, [binding] { return binding.get(); },
-        [binding](double value) { binding.set(value); });
-    edit->setToolTip(help);
-    edit->setMinimumWidth(85);
-    return edit;
-}
-
 QHBoxLayout* sectionRow(QVBoxLayout* form, const QString& title) {
     form->addWidget(sectionHeader(title));
     auto* row = new QHBoxLayout;
@@ -92,9 +74,9 @@ void RatioEditView::build() {
     auto* form = new QVBoxLayout(this);
 
     auto* aspect = sectionRow(form, tr("Aspect Ratio"));
-    width_ = numberField(ratio_, &AspectRatio::width, ratioFormatter(),
+    width_ = numberField(ratioFormatter(), ratio_.member(&AspectRatio::width),
                          tr("Set the width of the frame line."));
-    height_ = numberField(ratio_, &AspectRatio::height, ratioFormatter(),
+    height_ = numberField(ratioFormatter(), ratio_.member(&AspectRatio::height),
                           tr("Set the height of the frame line."));
     auto* rotate = new QToolButton;
     rotate->setIcon(platform::systemImage(QStringLiteral("rotate.right")));
@@ -115,9 +97,9 @@ void RatioEditView::build() {
     form->addWidget(divider());
 
     auto* line = sectionRow(form, tr("Line Style"));
-    weight_ = numberField(ratio_, &AspectRatio::weight, pixelFormatter(),
+    weight_ = numberField(pixelFormatter(), ratio_.member(&AspectRatio::weight),
                           tr("Set the line width of the frame line."));
-    color_ = new CustomColorPicker(field(ratio_, &AspectRatio::color));
+    color_ = new CustomColorPicker(ratio_.member(&AspectRatio::color));
     color_->setToolTip(tr("Set the line color of the frame line."));
     line->addWidget(kx::labelled(weight_, tr("Weight")), 0, Qt::AlignTop);
     line->addWidget(kx::labelled(color_, tr("Color")), 0, Qt::AlignTop);
@@ -125,13 +107,13 @@ void RatioEditView::build() {
     form->addWidget(divider());
 
     auto* fill = sectionRow(form, tr("Fill Style"));
-    fillColor_ = new CustomColorPicker(field(ratio_, &AspectRatio::fillColor));
+    fillColor_ = new CustomColorPicker(ratio_.member(&AspectRatio::fillColor));
     fillColor_->setToolTip(tr("Set the fill color of the frame line."));
     erase_ = new QCheckBox;
     erase_->setAccessibleName(tr("Erase"));
     erase_->setToolTip(tr("Whether or not to blend this frame line with previous layers."));
     erase_->setChecked(ratio_.get().clearParent);
-    const auto clearParent = field(ratio_, &AspectRatio::clearParent);
+    const auto clearParent = ratio_.member(&AspectRatio::clearParent);
     connect(erase_, &QCheckBox::toggled, this, [clearParent](bool on) {
         if (clearParent.get() != on)
             clearParent.set(on);
@@ -145,8 +127,8 @@ void RatioEditView::build() {
     auto* grid = new QHBoxLayout;
     form->addLayout(grid);
     auto* pickers = new QVBoxLayout;
-    rows_ = new GridTypePicker(tr("Rows"), field(ratio_, &AspectRatio::rowType));
-    columns_ = new GridTypePicker(tr("Columns"), field(ratio_, &AspectRatio::columnType));
+    rows_ = new GridTypePicker(tr("Rows"), ratio_.member(&AspectRatio::rowType));
+    columns_ = new GridTypePicker(tr("Columns"), ratio_.member(&AspectRatio::columnType));
     pickers->addWidget(rows_);
     pickers->addWidget(columns_);
     grid->addLayout(pickers);

@@ -2,17 +2,16 @@
 
 namespace platform {
 
-NumberField::NumberField(const NumberFormatter& formatter, std::function<double()> get,
-                         std::function<void(double)> set, QWidget* parent)
-    : QLineEdit(parent), formatter_(formatter), get_(std::move(get)), set_(std::move(set)) {
+NumberField::NumberField(const NumberFormatter& formatter, Binding<double> value, QWidget* parent)
+    : QLineEdit(parent), formatter_(formatter), value_(std::move(value)) {
     connect(this, &QLineEdit::editingFinished, this, &NumberField::commit);
-    setText(formatter_.string(get_()));
+    setText(formatter_.string(value_.get()));
 }
 
 void NumberField::refresh() {
     if (hasFocus() && isModified())
         return;
-    const QString text = formatter_.string(get_());
+    const QString text = formatter_.string(value_.get());
     if (text != this->text())
         setText(text);
 }
@@ -21,9 +20,9 @@ void NumberField::commit() {
     if (isModified()) {
         setModified(false);
         if (const auto value = formatter_.number(text()))
-            set_(*value);
+            value_.set(*value);
     }
-    const QString text = formatter_.string(get_());
+    const QString text = formatter_.string(value_.get());
     if (text != this->text())
         setText(text);
 }

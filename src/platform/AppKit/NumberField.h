@@ -2,9 +2,9 @@
 
 #include "NumberFormatter.h"
 
-#include <QLineEdit>
+#include <Binding.h>
 
-#include <functional>
+#include <QLineEdit>
 
 namespace platform {
 
@@ -14,8 +14,7 @@ namespace platform {
 class NumberField : public QLineEdit {
     Q_OBJECT
 public:
-    NumberField(const NumberFormatter& formatter, std::function<double()> get,
-                std::function<void(double)> set, QWidget* parent = nullptr);
+    NumberField(const NumberFormatter& formatter, Binding<double> value, QWidget* parent = nullptr);
 
     // Shows the bound value again (unless the user is in the middle of typing).
     void refresh();
@@ -24,8 +23,7 @@ private:
     void commit();
 
     const NumberFormatter& formatter_;
-    std::function<double()> get_;
-    std::function<void(double)> set_;
+    Binding<double> value_;
 };
 
 } // namespace platform

@@ -72,8 +72,7 @@ TEST(NumberFormatter, ReadsLenientlyAndRejects) {
 TEST(NumberField, CommitsAcceptedTextAndRevertsRejectedText) {
     const NumberFormatter formatter = pixelFormatter(100, english);
     double width = 3000;
-    platform::NumberField field(
-        formatter, [&] { return width; }, [&](double v) { width = v; });
+    platform::NumberField field(formatter, {[&] { return width; }, [&](double v) { width = v; }});
     EXPECT_EQ(field.text(), "3000 px");
 
     field.selectAll();
