@@ -1,7 +1,8 @@
 #include "CodingFiles.h"
 
-#include <QFileInfo>
-#include <QRandomGenerator>
+#include <FileWrapper.h>
+
+#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,7 +28,6 @@ public:
             ::close(fd_);
     }
     int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -64,55 +64,11 @@ QByteArray readFile(const QUrl& url) {
 
 void writeFile(const QByteArray& bytes, const QUrl& url) {
     const QString path = localPath(url, FileError::Operation::write);
-    const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(path);
-
-    // Keep the permissions of a file being replaced; a new file gets 0666 less the umask.
-    mode_t mode = 0666;
-    struct stat st {};
-    if (::stat(target.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            throw FileError(FileError::Operation::write, path, EISDIR);
-        mode = st.st_mode & 07777;
+    try {
+        platform::writeAtomically(path, bytes);
+    } catch (const platform::AtomicWriteError& e) {
+        throw FileError(FileError::Operation::write, path, e.code);
     }
-
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(
-            info.path() + QStringLiteral("/.%1.%2.tmp")
-                              .arg(info.fileName().left(64)) // stays within a name's length
-                              .arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0')));
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd < 0 && errno != EEXIST)
-            throw FileError(FileError::Operation::write, path, errno);
-    }
-    if (fd < 0)
-        throw FileError(FileError::Operation::write, path, EEXIST);
-    Descriptor file(fd);
-
-    auto fail = [&](int code) {
-        ::unlink(temporary.constData());
-        throw FileError(FileError::Operation::write, path, code);
-    };
-    if (::fchmod(file.get(), mode) != 0 && errno != EPERM)
-        fail(errno);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n =
-            ::write(file.get(), bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            fail(errno);
-        written += n;
-    }
-    if (::fsync(file.get()) != 0)
-        fail(errno);
-    if (::close(file.release()) != 0)
-        fail(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        fail(errno);
 }
 
 } // namespace kx

@@ -161,12 +161,65 @@ FileWrapper FileWrapper::read(const QString& path) {
     return wrapper;
 }
 
+void writeAtomically(const QString& path, const QByteArray& contents,
+                     const std::vector<std::pair<QString, QByteArray>>& extendedAttributes) {
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    // The temporary name keeps within the file-name length limit however long the name is.
+    QByteArray temporary = QFile::encodeName(
+        folder + QStringLiteral("/.") + target.fileName().left(64) + QStringLiteral(".XXXXXX"));
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw AtomicWriteError{errno, {}};
+
+    bool closed = false;
+    auto fail = [&](int code, const QString& attribute = {}) {
+        if (!closed)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        throw AtomicWriteError{code, attribute};
+    };
+
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat existing {};
+    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &existing) == 0
+                            ? existing.st_mode & 07777
+                            : 0666 & ~currentUmask();
+    if (fchmod(fd, mode) != 0 && errno != EPERM)
+        fail(errno);
+
+    if (!writeAll(fd, contents))
+        fail(errno);
+
+    for (const auto& [name, value] : extendedAttributes) {
+        const QByteArray native = userPrefix + name.toUtf8();
+        if (fsetxattr(fd, native.constData(), value.constData(), std::size_t(value.size()), 0) != 0)
+            fail(errno, name);
+    }
+
+    if (fsync(fd) != 0)
+        fail(errno);
+    closed = true;
+    if (::close(fd) != 0)
+        fail(errno);
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        fail(errno);
+
+    // Make the rename itself durable; the file is in place either way.
+    const int dirFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
 void FileWrapper::write(const QString& path) const {
     if (!contents_)
         cannotSave(path, QStringLiteral("Only regular files can be written."));
 
     // Check the attributes before touching the disk.
-    std::vector<std::pair<QByteArray, const QByteArray*>> extended;
+    std::vector<std::pair<QString, QByteArray>> extended;
     if (const Value* entry = attributes_.find(extendedAttributesKey)) {
         if (!entry->isDictionary())
             cannotSave(path, QStringLiteral("The extended attributes are not a dictionary."));
@@ -178,68 +231,23 @@ void FileWrapper::write(const QString& path) const {
             if (name.isEmpty() || name.contains(QChar(0)))
                 cannotSave(
                     path, QStringLiteral("“%1” is not a valid extended attribute name.").arg(name));
-            extended.emplace_back(userPrefix + name.toUtf8(), &value.toData());
+            extended.emplace_back(name, value.toData());
         }
     }
 
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/.") + target.fileName() +
-                                             QStringLiteral(".XXXXXX"));
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        cannotSave(path, QStringLiteral("%1: %2.").arg(folder, systemText(errno)));
-
-    bool closed = false;
-    auto fail = [&](const QString& reason) {
-        if (!closed)
-            ::close(fd);
-        ::unlink(temporary.constData());
-        cannotSave(path, reason);
-    };
-
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
-    mode_t mode = 0;
-    struct stat existing {};
-    if (::stat(QFile::encodeName(path).constData(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        mode = 0666 & ~currentUmask();
-    }
-    if (fchmod(fd, mode) != 0)
-        fail(systemText(errno));
-
-    if (!writeAll(fd, *contents_))
-        fail(QStringLiteral("%1.").arg(systemText(errno)));
-
-    for (const auto& [name, value] : extended) {
-        if (fsetxattr(fd, name.constData(), value->constData(), std::size_t(value->size()), 0) !=
-            0) {
-            const int error = errno;
-            const QString shown = QString::fromUtf8(name.mid(userPrefix.size()));
-            if (error == ENOTSUP)
-                fail(QStringLiteral(
-                         "The file system of %1 does not support the extended attribute “%2”.")
-                         .arg(folder, shown));
-            fail(QStringLiteral("The extended attribute “%1” could not be set: %2.")
-                     .arg(shown, systemText(error)));
-        }
-    }
-
-    if (fsync(fd) != 0)
-        fail(systemText(errno));
-    closed = true;
-    if (::close(fd) != 0)
-        fail(systemText(errno));
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
-        fail(QStringLiteral("%1.").arg(systemText(errno)));
-
-    // Make the rename itself durable; the file is in place either way.
-    const int dirFd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        ::close(dirFd);
+    try {
+        writeAtomically(path, *contents_, extended);
+    } catch (const AtomicWriteError& e) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (e.attribute.isEmpty())
+            cannotSave(path, QStringLiteral("%1: %2.").arg(folder, systemText(e.code)));
+        if (e.code == ENOTSUP)
+            cannotSave(path,
+                       QStringLiteral(
+                           "The file system of %1 does not support the extended attribute “%2”.")
+                           .arg(folder, e.attribute));
+        cannotSave(path, QStringLiteral("The extended attribute “%1” could not be set: %2.")
+                             .arg(e.attribute, systemText(e.code)));
     }
 }
 

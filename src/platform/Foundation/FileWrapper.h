@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -50,5 +52,19 @@ public:
 private:
     QString description_, reason_;
 };
+
+// Why an atomic write failed: the system's error number, and the extended attribute being set
+// when that was the step that failed.
+struct AtomicWriteError {
+    int code;
+    QString attribute;
+};
+
+// Writes `contents` to path atomically: a temporary file in the same folder gets the contents and
+// the user extended attributes (names without the "user." prefix), keeps the permissions of the
+// file it replaces (a new file gets 0666 less the umask), is flushed and renamed over path. On
+// failure nothing at path changes, no temporary file stays, and AtomicWriteError is thrown.
+void writeAtomically(const QString& path, const QByteArray& contents,
+                     const std::vector<std::pair<QString, QByteArray>>& extendedAttributes = {});
 
 } // namespace platform

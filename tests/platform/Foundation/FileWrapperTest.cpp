@@ -61,6 +61,19 @@ TEST(FileWrapper, AttributesSurviveTheAtomicRenameAndReadBack) {
     EXPECT_EQ(python.out, plist);
 }
 
+TEST(FileWrapper, NamesUpToTheLengthLimitAndNewFilesHonourTheUmask) {
+    // The temporary file beside the target must not need a longer name than the target.
+    const QString path = testsupport::temporaryDirectory() + u'/' + QString(250, u'n') + ".png";
+    wrapperWith("pixels", attributes({{attributeName, Value(QByteArray("plist"))}})).write(path);
+    EXPECT_EQ(fileContents(path), "pixels");
+
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
 TEST(FileWrapper, PlainFileHasNoExtendedAttributesEntry) {
     const QString path = testsupport::temporaryDirectory() + QStringLiteral("/plain.png");
     FileWrapper::regularFile("plain").write(path);
