@@ -3,8 +3,8 @@
 //   default: 3000 × 2000, one 1 × 1 frame line of weight 10.
 //   heavy:   3000 × 2000, a 16 × 9 frame line with rows and columns every 100 pixels, holding a
 //            4 × 3 frame line in thirds both ways that erases what lies beneath it.
-#include <CoreGraphicsRenderer.h>
-#include <OverlayGen.h>
+#include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
+#include <overlay/OverlayGen.h>
 
 #include <QBuffer>
 #include <QGuiApplication>

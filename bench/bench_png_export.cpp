@@ -1,10 +1,10 @@
 // Export of a typical overlay: 3000 × 2000 transparent pixels with one centred 1990 × 1990
 // rectangle stroked 10 pixels wide. Ours: the renderer paints the scene into a fresh bitmap
 // and encodes PNG. Reference: Qt's QImage::save to PNG with default settings, same pixels.
-#include <CoreGraphicsRenderer.h>
-#include <GroupDrawable.h>
-#include <Rectangle.h>
-#include <StyledShape.h>
+#include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/StyledShape.h>
 
 #include <QBuffer>
 #include <QGuiApplication>

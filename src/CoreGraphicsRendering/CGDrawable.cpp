@@ -1,10 +1,10 @@
 #include "CGDrawable.h"
 
-#include <GroupDrawable.h>
-#include <Line.h>
-#include <MatrixTransformation.h>
-#include <Rectangle.h>
-#include <StyledShape.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/MatrixTransformation.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/StyledShape.h>
 
 namespace cgr {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <CGContext.h>
-#include <CGGeometry.h>
+#include <platform/CoreGraphics/CGContext.h>
+#include <platform/CoreGraphics/CGGeometry.h>
 
 namespace pictor {
 class Drawable;

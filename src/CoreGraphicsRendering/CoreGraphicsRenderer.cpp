@@ -2,8 +2,8 @@
 
 #include "CGDrawable.h"
 
-#include <PNGEncoder.h>
-#include <Sketch.h>
+#include <Pictor2/Sketch.h>
+#include <platform/CoreGraphics/PNGEncoder.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <CGContext.h>
-#include <Drawable.h>
-#include <Error.h>
-#include <NSBitmapImageRep.h>
+#include <Pictor2/Drawable.h>
+#include <platform/CoreGraphics/CGContext.h>
+#include <platform/CoreGraphics/NSBitmapImageRep.h>
+#include <platform/Foundation/Error.h>
 
 #include <QByteArray>
 #include <QString>

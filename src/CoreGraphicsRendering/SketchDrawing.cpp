@@ -2,8 +2,8 @@
 
 #include "CGDrawable.h"
 
-#include <Color.h>
-#include <Sketch.h>
+#include <Pictor2/Color.h>
+#include <Pictor2/Sketch.h>
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <CGColor.h>
-#include <CGContext.h>
+#include <platform/CoreGraphics/CGColor.h>
+#include <platform/CoreGraphics/CGContext.h>
 
 #include <QSizeF>
 

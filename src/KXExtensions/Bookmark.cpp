@@ -1,7 +1,8 @@
 #include "Bookmark.h"
 
-#include "UserDefaults.h"
 #include "Utf8.h"
+
+#include <platform/Foundation/UserDefaults.h>
 
 #include <QDir>
 #include <QFileInfo>

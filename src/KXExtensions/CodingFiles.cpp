@@ -1,6 +1,6 @@
 #include "CodingFiles.h"
 
-#include <FileWrapper.h>
+#include <platform/Foundation/FileWrapper.h>
 
 #include <QFile>
 

@@ -4,7 +4,8 @@
 // the caller configured (JSONDecoder, PropertyListDecoder, JSONEncoder, PropertyListEncoder).
 
 #include "FileError.h"
-#include "PropertyList.h"
+
+#include <platform/Foundation/PropertyList.h>
 
 #include <QByteArray>
 #include <QUrl>

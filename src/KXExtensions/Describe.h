@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NumberText.h"
+#include <platform/Foundation/NumberText.h>
 
 #include <QString>
 

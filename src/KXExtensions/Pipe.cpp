@@ -1,7 +1,8 @@
 #include "Pipe.h"
 
-#include "Error.h"
 #include "Utf8.h"
+
+#include <platform/Foundation/Error.h>
 
 #include <QByteArray>
 

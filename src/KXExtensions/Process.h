@@ -2,7 +2,7 @@
 
 // Running a configured QProcess to its end and collecting what it wrote.
 
-#include "Error.h"
+#include <platform/Foundation/Error.h>
 
 #include <QByteArray>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Error.h"
+#include <platform/Foundation/Error.h>
 
 #include <cstdint>
 

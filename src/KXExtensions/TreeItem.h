@@ -4,8 +4,9 @@
 // children and also holds its parent, so a node added with addChildren and its parent keep each
 // other alive until the link is broken by removeChildren or by assigning parent or children.
 
-#include "Coding.h"
 #include "Describe.h"
+
+#include <platform/Foundation/Coding.h>
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "Dendrolist.h"
 
-#include "Bundle.h"
+#include <platform/Foundation/Bundle.h>
 
 namespace outline {
 

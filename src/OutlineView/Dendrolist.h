@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Binding.h"
 #include "Collection.h"
 #include "TreeDiff.h"
 #include "UIOutlineView.h"
 #include "UIOutlineViewData.h"
+
+#include <platform/Foundation/Binding.h>
 
 #include <QPointer>
 #include <QTreeView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UUID.h"
+#include <platform/Foundation/UUID.h>
 
 #include <QString>
 #include <QUuid>

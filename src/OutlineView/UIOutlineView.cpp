@@ -1,7 +1,8 @@
 #include "UIOutlineView.h"
 
-#include "Bundle.h"
 #include "TextForm.h"
+
+#include <platform/Foundation/Bundle.h>
 
 #include <QFile>
 #include <QUiLoader>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "Binding.h"
 #include "Collection.h"
 #include "TextForm.h"
-#include "UUID.h"
+
+#include <platform/Foundation/Binding.h>
+#include <platform/Foundation/UUID.h>
 
 #include <QAbstractItemModel>
 #include <QHash>

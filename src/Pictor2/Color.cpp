@@ -1,7 +1,7 @@
 #include "Color.h"
 
-#include <Coding.h>
-#include <NumberText.h>
+#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/NumberText.h>
 
 #include <QTextBoundaryFinder>
 

@@ -2,18 +2,16 @@
 
 #include "Sketch.h"
 
-#include <Error.h>
+#include <platform/Foundation/Error.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
+#include <cxxabi.h>
 #include <sstream>
 #include <unordered_map>
 

@@ -5,7 +5,7 @@
 #include "Rectangle.h"
 #include "StyledShape.h"
 
-#include <NumberText.h>
+#include <platform/Foundation/NumberText.h>
 
 namespace pictor {
 

@@ -1,6 +1,6 @@
 #include "Size.h"
 
-#include <Coding.h>
+#include <platform/Foundation/Coding.h>
 
 namespace pictor {
 

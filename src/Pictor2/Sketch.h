@@ -3,7 +3,7 @@
 #include "Drawable.h"
 #include "Size.h"
 
-#include <Error.h>
+#include <platform/Foundation/Error.h>
 
 #include <QString>
 

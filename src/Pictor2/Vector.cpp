@@ -1,6 +1,6 @@
 #include "Vector.h"
 
-#include <NumberText.h>
+#include <platform/Foundation/NumberText.h>
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "Color.h"
 #include "Vector.h"
 
-#include <NumberText.h>
+#include <platform/Foundation/NumberText.h>
 
 namespace pictor {
 

@@ -1,6 +1,6 @@
 #include "AlphaGrid.h"
 
-#include <CGContext.h>
+#include <platform/CoreGraphics/CGContext.h>
 
 namespace vistrels {
 

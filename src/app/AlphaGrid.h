@@ -1,7 +1,7 @@
 #pragma once
 
-#include <CGColor.h>
-#include <CGPattern.h>
+#include <platform/CoreGraphics/CGColor.h>
+#include <platform/CoreGraphics/CGPattern.h>
 
 #include <memory>
 

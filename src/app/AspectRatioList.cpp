@@ -3,9 +3,9 @@
 #include "RatioRowView.h"
 #include "TableViewStyling.h"
 
-#include <Logging.h>
-#include <OverlayGen.h>
-#include <SystemImage.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/SystemImage.h>
+#include <platform/Foundation/Logging.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

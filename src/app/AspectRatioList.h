@@ -1,9 +1,9 @@
 #pragma once
 
-#include <AspectRatio.h>
-#include <Binding.h>
-#include <Dendrolist.h>
-#include <OverlayGen.h>
+#include <OutlineView/Dendrolist.h>
+#include <overlay/AspectRatio.h>
+#include <overlay/OverlayGen.h>
+#include <platform/Foundation/Binding.h>
 
 #include <QPointer>
 #include <QWidget>

@@ -6,11 +6,11 @@
 #include "OverlayTreeEdits.h"
 #include "ViewModel.h"
 
-#include <Alert.h>
-#include <FileExporter.h>
-#include <Logging.h>
-#include <OverlayGen.h>
-#include <SystemImage.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/Alert.h>
+#include <platform/AppKit/FileExporter.h>
+#include <platform/AppKit/SystemImage.h>
+#include <platform/Foundation/Logging.h>
 
 #include <QAction>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <Binding.h>
-#include <CGColor.h>
-#include <Color.h>
+#include <Pictor2/Color.h>
+#include <platform/CoreGraphics/CGColor.h>
+#include <platform/Foundation/Binding.h>
 
 #include <QPointer>
 #include <QWidget>

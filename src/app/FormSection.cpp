@@ -1,6 +1,6 @@
 #include "FormSection.h"
 
-#include <NumberField.h>
+#include <platform/AppKit/NumberField.h>
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Binding.h>
+#include <platform/Foundation/Binding.h>
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "FrameLineLabel.h"
 
-#include <SystemImage.h>
+#include <platform/AppKit/SystemImage.h>
 
 #include <QEvent>
 #include <QFontDatabase>

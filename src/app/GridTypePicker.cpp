@@ -1,7 +1,7 @@
 #include "GridTypePicker.h"
 
-#include <LabelledView.h>
-#include <NumberField.h>
+#include <KXExtensions/LabelledView.h>
+#include <platform/AppKit/NumberField.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

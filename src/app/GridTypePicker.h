@@ -1,8 +1,8 @@
 #pragma once
 
-#include <Binding.h>
-#include <GridType.h>
-#include <NumberFormatter.h>
+#include <overlay/GridType.h>
+#include <platform/AppKit/NumberFormatter.h>
+#include <platform/Foundation/Binding.h>
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "ImageData.h"
 
-#include <UTType.h>
+#include <platform/Foundation/UTType.h>
 
 #include <QVariant>
 

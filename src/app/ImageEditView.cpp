@@ -4,9 +4,9 @@
 #include "FormSection.h"
 #include "Formatters.h"
 
-#include <LabelledView.h>
-#include <NumberField.h>
-#include <OverlayGen.h>
+#include <KXExtensions/LabelledView.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/NumberField.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

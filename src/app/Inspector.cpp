@@ -5,9 +5,9 @@
 #include "RatioEditView.h"
 #include "ViewModel.h"
 
-#include <OverlayGen.h>
-#include <SystemImage.h>
-#include <UserDefaults.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/SystemImage.h>
+#include <platform/Foundation/UserDefaults.h>
 
 #include <QFrame>
 #include <QHBoxLayout>

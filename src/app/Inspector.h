@@ -1,7 +1,7 @@
 #pragma once
 
-#include <AspectRatio.h>
-#include <Binding.h>
+#include <overlay/AspectRatio.h>
+#include <platform/Foundation/Binding.h>
 
 #include <QWidget>
 

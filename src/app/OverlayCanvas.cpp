@@ -2,10 +2,10 @@
 
 #include "AlphaGrid.h"
 
-#include <CGContext.h>
-#include <OverlayGen.h>
-#include <Size.h>
-#include <SketchDrawing.h>
+#include <CoreGraphicsRendering/SketchDrawing.h>
+#include <Pictor2/Size.h>
+#include <overlay/OverlayGen.h>
+#include <platform/CoreGraphics/CGContext.h>
 
 #include <QPainter>
 

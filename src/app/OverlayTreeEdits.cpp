@@ -1,7 +1,7 @@
 #include "OverlayTreeEdits.h"
 
-#include <Collection.h>
-#include <OverlayGen.h>
+#include <OutlineView/Collection.h>
+#include <overlay/OverlayGen.h>
 
 namespace vistrels {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <AspectRatio.h>
+#include <overlay/AspectRatio.h>
 
 #include <QUuid>
 

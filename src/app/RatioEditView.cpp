@@ -6,10 +6,10 @@
 #include "GridTypePicker.h"
 #include "OverlayTreeEdits.h"
 
-#include <LabelledView.h>
-#include <NumberField.h>
-#include <OverlayGen.h>
-#include <SystemImage.h>
+#include <KXExtensions/LabelledView.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/NumberField.h>
+#include <platform/AppKit/SystemImage.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 #include "FrameLineLabel.h"
 #include "RatioEditView.h"
 
-#include <Collection.h>
-#include <OverlayGen.h>
-#include <SystemImage.h>
+#include <OutlineView/Collection.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/SystemImage.h>
 
 #include <QContextMenuEvent>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <AspectRatio.h>
-#include <Binding.h>
-#include <OverlayGen.h>
+#include <overlay/AspectRatio.h>
+#include <overlay/OverlayGen.h>
+#include <platform/Foundation/Binding.h>
 
 #include <QPointer>
 #include <QWidget>

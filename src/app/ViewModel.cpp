@@ -1,10 +1,10 @@
 #include "ViewModel.h"
 
-#include <AspectRatio.h>
-#include <Coding.h>
-#include <Color.h>
-#include <Logging.h>
-#include <OverlayGen.h>
+#include <Pictor2/Color.h>
+#include <overlay/AspectRatio.h>
+#include <overlay/OverlayGen.h>
+#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/Logging.h>
 
 #include <iostream>
 

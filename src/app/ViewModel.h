@@ -1,9 +1,9 @@
 #pragma once
 
-#include <Error.h>
-#include <FileDocument.h>
-#include <PropertyList.h>
-#include <UTType.h>
+#include <platform/AppKit/FileDocument.h>
+#include <platform/Foundation/Error.h>
+#include <platform/Foundation/PropertyList.h>
+#include <platform/Foundation/UTType.h>
 
 #include <memory>
 #include <vector>

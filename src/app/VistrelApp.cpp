@@ -3,11 +3,11 @@
 #include "ContentView.h"
 #include "ViewModel.h"
 
-#include <DocumentGroup.h>
-#include <DocumentWindow.h>
-#include <FilePanels.h>
-#include <OverlayGen.h>
-#include <Responder.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/DocumentGroup.h>
+#include <platform/AppKit/DocumentWindow.h>
+#include <platform/AppKit/FilePanels.h>
+#include <platform/AppKit/Responder.h>
 
 #include <QApplication>
 #include <QCommandLineParser>

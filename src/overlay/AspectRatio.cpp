@@ -2,9 +2,9 @@
 
 #include "DecodableDefault.h"
 
-#include <Coding.h>
-#include <NumberText.h>
-#include <UUID.h>
+#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/NumberText.h>
+#include <platform/Foundation/UUID.h>
 
 #include <QRandomGenerator>
 

@@ -3,10 +3,10 @@
 #include "AspectRatioFormatStyle.h"
 #include "GridType.h"
 
-#include <Color.h>
-#include <GroupDrawable.h>
-#include <Hashing.h>
-#include <Size.h>
+#include <Pictor2/Color.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Hashing.h>
+#include <Pictor2/Size.h>
 
 #include <QString>
 #include <QUuid>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Coding.h>
-#include <Hashing.h>
+#include <Pictor2/Hashing.h>
+#include <platform/Foundation/Coding.h>
 
 #include <QLocale>
 #include <QString>

@@ -7,9 +7,9 @@
 
 #include "GridType.h"
 
-#include <Coding.h>
-#include <Color.h>
-#include <Hashing.h>
+#include <Pictor2/Color.h>
+#include <Pictor2/Hashing.h>
+#include <platform/Foundation/Coding.h>
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Drawable.h>
+#include <Pictor2/Drawable.h>
 
 namespace overlay {
 

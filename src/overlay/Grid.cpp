@@ -1,6 +1,6 @@
 #include "Grid.h"
 
-#include <Line.h>
+#include <Pictor2/Line.h>
 
 #include <cmath>
 

@@ -2,10 +2,10 @@
 
 #include "GridType.h"
 
-#include <CGDrawable.h>
-#include <Drawable.h>
-#include <Line.h>
-#include <Rectangle.h>
+#include <CoreGraphicsRendering/CGDrawable.h>
+#include <Pictor2/Drawable.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/Rectangle.h>
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Size.h>
+#include <Pictor2/Size.h>
 
 #include <optional>
 

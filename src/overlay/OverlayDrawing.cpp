@@ -7,10 +7,10 @@
 #include "LayoutSlots.h"
 #include "OverlayGen.h"
 
-#include <CoreGraphicsRenderer.h>
-#include <GroupDrawable.h>
-#include <Rectangle.h>
-#include <StyledShape.h>
+#include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/StyledShape.h>
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 #include "OverlayGen.h"
 
-#include <Coding.h>
-#include <UTType.h>
+#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/UTType.h>
 
 #include <QStringList>
 

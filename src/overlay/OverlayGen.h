@@ -2,9 +2,9 @@
 
 #include "AspectRatio.h"
 
-#include <Color.h>
-#include <Size.h>
-#include <Sketch.h>
+#include <Pictor2/Color.h>
+#include <Pictor2/Size.h>
+#include <Pictor2/Sketch.h>
 
 #include <QObject>
 #include <QString>

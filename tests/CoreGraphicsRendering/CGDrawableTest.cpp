@@ -1,9 +1,8 @@
-#include "CGDrawable.h"
-
-#include <GroupDrawable.h>
-#include <Line.h>
-#include <Rectangle.h>
-#include <StyledShape.h>
+#include <CoreGraphicsRendering/CGDrawable.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/StyledShape.h>
 
 #include <gtest/gtest.h>
 

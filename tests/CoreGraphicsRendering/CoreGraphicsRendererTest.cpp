@@ -1,15 +1,13 @@
-#include "CoreGraphicsRenderer.h"
-
-#include "CGDrawable.h"
-
-#include <EmptyDrawable.h>
-#include <GroupDrawable.h>
-#include <Line.h>
-#include <Rectangle.h>
-#include <Sketch.h>
-#include <StyledShape.h>
-
 #include "Python.h"
+
+#include <CoreGraphicsRendering/CGDrawable.h>
+#include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
+#include <Pictor2/EmptyDrawable.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/Sketch.h>
+#include <Pictor2/StyledShape.h>
 
 #include <QDir>
 #include <QFile>

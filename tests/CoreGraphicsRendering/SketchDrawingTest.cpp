@@ -1,10 +1,9 @@
-#include "SketchDrawing.h"
-
-#include <EmptyDrawable.h>
-#include <GroupDrawable.h>
-#include <Line.h>
-#include <Sketch.h>
-#include <StyledShape.h>
+#include <CoreGraphicsRendering/SketchDrawing.h>
+#include <Pictor2/EmptyDrawable.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/Sketch.h>
+#include <Pictor2/StyledShape.h>
 
 #include <QPainter>
 

@@ -1,9 +1,10 @@
-#include "Bookmark.h"
-
 #include "Python.h"
-#include "UserDefaults.h"
+
+#include <KXExtensions/Bookmark.h>
+#include <platform/Foundation/UserDefaults.h>
 
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {

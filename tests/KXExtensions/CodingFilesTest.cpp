@@ -1,9 +1,10 @@
-#include "CodingFiles.h"
-
 #include "Python.h"
+
+#include <KXExtensions/CodingFiles.h>
 
 #include <QDir>
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,7 +1,8 @@
-#include "Collection.h"
+#include <KXExtensions/Collection.h>
 
 #include <QList>
 #include <QString>
+
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,6 +1,7 @@
-#include "DateDifference.h"
+#include <KXExtensions/DateDifference.h>
 
 #include <QThread>
+
 #include <gtest/gtest.h>
 
 namespace {

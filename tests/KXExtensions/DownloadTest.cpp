@@ -1,6 +1,6 @@
-#include "Download.h"
-
 #include "Python.h"
+
+#include <KXExtensions/Download.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,7 +1,8 @@
-#include "FormLabel.h"
+#include <KXExtensions/FormLabel.h>
 
 #include <QLabel>
 #include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "LabelledView.h"
+#include <KXExtensions/LabelledView.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QTranslator>
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,10 +1,11 @@
-#include "PresentationMode.h"
+#include <KXExtensions/PresentationMode.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {

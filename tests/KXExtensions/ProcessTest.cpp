@@ -1,12 +1,13 @@
-#include "Process.h"
-#include "FileHandle.h"
-#include "Pipe.h"
-
 #include "Python.h"
+
+#include <KXExtensions/FileHandle.h>
+#include <KXExtensions/Pipe.h>
+#include <KXExtensions/Process.h>
 
 #include <QDir>
 #include <QPointer>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

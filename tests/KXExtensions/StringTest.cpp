@@ -1,11 +1,12 @@
-#include "String.h"
-#include "StringReplacementError.h"
-
 #include "Python.h"
+
+#include <KXExtensions/String.h>
+#include <KXExtensions/StringReplacementError.h>
 
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,5 @@
-#include "TreeItem.h"
-
-#include "PropertyList.h"
+#include <KXExtensions/TreeItem.h>
+#include <platform/Foundation/PropertyList.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "URL.h"
+#include <KXExtensions/URL.h>
 
 #include <QMap>
+
 #include <gtest/gtest.h>
 
 #include <map>

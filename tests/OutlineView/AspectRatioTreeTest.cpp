@@ -1,8 +1,8 @@
-#include "AspectRatio.h"
-#include "Binding.h"
-#include "Collection.h"
-#include "Dendrolist.h"
-#include "TreeDiff.h"
+#include <OutlineView/Collection.h>
+#include <OutlineView/Dendrolist.h>
+#include <OutlineView/TreeDiff.h>
+#include <overlay/AspectRatio.h>
+#include <platform/Foundation/Binding.h>
 
 #include <QAbstractItemModelTester>
 #include <QLabel>

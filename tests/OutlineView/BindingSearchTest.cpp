@@ -1,5 +1,6 @@
-#include "Binding.h"
 #include "TestTree.h"
+
+#include <platform/Foundation/Binding.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "Collection.h"
 #include "TestTree.h"
+
+#include <OutlineView/Collection.h>
 
 #include <gtest/gtest.h>
 

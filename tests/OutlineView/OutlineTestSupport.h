@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Binding.h"
 #include "TestTree.h"
-#include "UIOutlineViewData.h"
+
+#include <OutlineView/UIOutlineViewData.h>
+#include <platform/Foundation/Binding.h>
 
 #include <QAbstractItemModel>
 #include <QStringList>
@@ -110,7 +111,7 @@ struct Document {
 
 } // namespace outline::testing
 
-#include "Dendrolist.h"
+#include <OutlineView/Dendrolist.h>
 
 #include <QAbstractItemModelTester>
 #include <QLabel>

@@ -1,10 +1,11 @@
-#include "TreeDiff.h"
 #include "TestTree.h"
 
-#include <gtest/gtest.h>
+#include <OutlineView/TreeDiff.h>
 
 #include <QStringList>
 #include <QUuid>
+
+#include <gtest/gtest.h>
 
 #include <random>
 

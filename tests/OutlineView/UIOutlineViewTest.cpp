@@ -1,6 +1,6 @@
-#include "UIOutlineView.h"
-#include "Bundle.h"
-#include "Dendrolist.h"
+#include <OutlineView/Dendrolist.h>
+#include <OutlineView/UIOutlineView.h>
+#include <platform/Foundation/Bundle.h>
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include <Angle.h>
+#include <Pictor2/Angle.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BezierPath.h"
+#include <Pictor2/BezierPath.h>
 
 #include <gtest/gtest.h>
 

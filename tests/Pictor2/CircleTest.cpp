@@ -1,5 +1,5 @@
-#include "Circle.h"
-#include "Rectangle.h"
+#include <Pictor2/Circle.h>
+#include <Pictor2/Rectangle.h>
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
-#include <Color.h>
-
-#include <Coding.h>
-#include <PropertyList.h>
-#include <Python.h>
+#include <Pictor2/Color.h>
+#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/PropertyList.h>
 
 #include <gtest/gtest.h>
 
+#include <Python.h>
 #include <cmath>
 #include <limits>
 #include <vector>

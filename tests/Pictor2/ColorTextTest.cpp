@@ -1,8 +1,7 @@
-#include <ColorText.h>
-#include <NamedColors.h>
-
-#include <Coding.h>
-#include <PropertyList.h>
+#include <Pictor2/ColorText.h>
+#include <Pictor2/NamedColors.h>
+#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/PropertyList.h>
 
 #include <gtest/gtest.h>
 

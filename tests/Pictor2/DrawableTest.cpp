@@ -1,9 +1,9 @@
-#include "EmptyDrawable.h"
-#include "GroupDrawable.h"
-#include "Line.h"
-#include "Rectangle.h"
-#include "SketchBuilder.h"
-#include "StyledShape.h"
+#include <Pictor2/EmptyDrawable.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/SketchBuilder.h>
+#include <Pictor2/StyledShape.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <Hashing.h>
+#include <Pictor2/Hashing.h>
 
 #include <QSet>
 

@@ -1,5 +1,5 @@
-#include <MatrixTransformation.h>
-#include <Vector.h>
+#include <Pictor2/MatrixTransformation.h>
+#include <Pictor2/Vector.h>
 
 #include <gtest/gtest.h>
 

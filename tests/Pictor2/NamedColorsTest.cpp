@@ -1,4 +1,4 @@
-#include <NamedColors.h>
+#include <Pictor2/NamedColors.h>
 
 #include <QColor>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include <Numeric.h>
+#include <Pictor2/Numeric.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Paired.h"
+#include <Pictor2/Paired.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Path.h"
-#include "Rectangle.h"
+#include <Pictor2/Path.h>
+#include <Pictor2/Rectangle.h>
 
 #include <gtest/gtest.h>
 

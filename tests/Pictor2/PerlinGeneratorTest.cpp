@@ -1,5 +1,5 @@
-#include "PerlinGenerator.h"
-#include "Vector.h"
+#include <Pictor2/PerlinGenerator.h>
+#include <Pictor2/Vector.h>
 
 #include <gtest/gtest.h>
 

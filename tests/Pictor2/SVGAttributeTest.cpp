@@ -1,9 +1,9 @@
-#include "SVGAttribute.h"
-
-#include <gtest/gtest.h>
+#include <Pictor2/SVGAttribute.h>
 
 #include <QSet>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 using pictor::SVGAttribute;
 

@@ -1,20 +1,16 @@
-#include "SVGContext.h"
-#include "BezierPath.h"
-#include "Circle.h"
-#include "EmptyDrawable.h"
-#include "GroupDrawable.h"
-#include "Line.h"
-#include "Path.h"
-#include "Rectangle.h"
-#include "Sketch.h"
-#include "StyledShape.h"
-
-#include <Error.h>
-#include <Python.h>
-
 #include "QtPrinters.h"
 
-#include <gtest/gtest.h>
+#include <Pictor2/BezierPath.h>
+#include <Pictor2/Circle.h>
+#include <Pictor2/EmptyDrawable.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/Path.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/SVGContext.h>
+#include <Pictor2/Sketch.h>
+#include <Pictor2/StyledShape.h>
+#include <platform/Foundation/Error.h>
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +18,9 @@
 #include <QProcess>
 #include <QSize>
 
+#include <gtest/gtest.h>
+
+#include <Python.h>
 #include <limits>
 
 using pictor::AnyDrawable;

@@ -1,12 +1,13 @@
-#include "BezierPath.h"
-#include "Circle.h"
-#include "EmptyDrawable.h"
-#include "GroupDrawable.h"
-#include "Line.h"
 #include "QtPrinters.h"
-#include "Rectangle.h"
 #include "SVGElementText.h"
-#include "StyledShape.h"
+
+#include <Pictor2/BezierPath.h>
+#include <Pictor2/Circle.h>
+#include <Pictor2/EmptyDrawable.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/StyledShape.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XMLElement.h"
+#include <Pictor2/XMLElement.h>
 
 #include <QString>
 

@@ -1,12 +1,13 @@
-#include "BezierPath.h"
-#include "Circle.h"
-#include "Path.h"
 #include "QtPrinters.h"
 #include "SVGElementText.h"
 
-#include <gtest/gtest.h>
+#include <Pictor2/BezierPath.h>
+#include <Pictor2/Circle.h>
+#include <Pictor2/Path.h>
 
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 using namespace pictor;
 

@@ -1,8 +1,8 @@
-#include "Shape.h"
-#include "BezierPath.h"
-#include "Circle.h"
-#include "Line.h"
-#include "Rectangle.h"
+#include <Pictor2/BezierPath.h>
+#include <Pictor2/Circle.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/Shape.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Line.h"
-#include "Polygon.h"
-#include "Rectangle.h"
+#include <Pictor2/Line.h>
+#include <Pictor2/Polygon.h>
+#include <Pictor2/Rectangle.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
-#include <Size.h>
-
-#include <Coding.h>
-#include <PropertyList.h>
+#include <Pictor2/Size.h>
+#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/PropertyList.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Sketch.h"
-#include "Hashing.h"
-
 #include "Python.h"
+
+#include <Pictor2/Hashing.h>
+#include <Pictor2/Sketch.h>
 
 #include <QCoreApplication>
 #include <QDate>

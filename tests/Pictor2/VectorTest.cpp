@@ -1,4 +1,4 @@
-#include <Vector.h>
+#include <Pictor2/Vector.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "XMLElement.h"
-
-#include "Vector.h"
-
 #include "QtPrinters.h"
+
+#include <Pictor2/Vector.h>
+#include <Pictor2/XMLElement.h>
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "AspectRatioList.h"
-#include "ContentView.h"
-#include "FrameLineLabel.h"
 #include "LogCapture.h"
-#include "OverlayTreeEdits.h"
-#include "RatioEditView.h"
-#include "RatioRowView.h"
-#include "ViewModel.h"
 
-#include <OverlayGen.h>
+#include <app/AspectRatioList.h>
+#include <app/ContentView.h>
+#include <app/FrameLineLabel.h>
+#include <app/OverlayTreeEdits.h>
+#include <app/RatioEditView.h>
+#include <app/RatioRowView.h>
+#include <app/ViewModel.h>
+#include <overlay/OverlayGen.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTreeView>
+
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,16 +1,15 @@
 #include "LogCapture.h"
 #include "ModalDialogs.h"
 
-#include <AspectRatio.h>
-#include <ContentView.h>
-#include <DocumentGroup.h>
-#include <DocumentWindow.h>
-#include <FileWrapper.h>
-#include <OverlayCanvas.h>
-#include <OverlayGen.h>
-#include <Python.h>
-#include <ViewModel.h>
-#include <VistrelApp.h>
+#include <app/ContentView.h>
+#include <app/OverlayCanvas.h>
+#include <app/ViewModel.h>
+#include <app/VistrelApp.h>
+#include <overlay/AspectRatio.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/DocumentGroup.h>
+#include <platform/AppKit/DocumentWindow.h>
+#include <platform/Foundation/FileWrapper.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <Python.h>
 
 using overlay::AspectRatio;
 using overlay::GridType;

@@ -1,10 +1,10 @@
-#include "CustomColorPicker.h"
-
-#include <Coding.h>
+#include <app/CustomColorPicker.h>
+#include <platform/Foundation/Coding.h>
 
 #include <QColorDialog>
 #include <QTest>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 
 using pictor::Color;

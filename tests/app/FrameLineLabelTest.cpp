@@ -1,11 +1,11 @@
-#include "FrameLineLabel.h"
-
-#include <PropertyList.h>
+#include <app/FrameLineLabel.h>
+#include <platform/Foundation/PropertyList.h>
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,9 +1,9 @@
-#include "GridTypePicker.h"
-
-#include <NumberField.h>
+#include <app/GridTypePicker.h>
+#include <platform/AppKit/NumberField.h>
 
 #include <QComboBox>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using overlay::GridType;

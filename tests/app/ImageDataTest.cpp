@@ -1,11 +1,11 @@
-#include "ImageData.h"
-
-#include <Error.h>
+#include <app/ImageData.h>
+#include <platform/Foundation/Error.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace vistrels {

@@ -1,15 +1,15 @@
-#include "Inspector.h"
-#include "ImageEditView.h"
-#include "RatioEditView.h"
-#include "ViewModel.h"
-
-#include <NumberField.h>
-#include <OverlayGen.h>
-#include <UserDefaults.h>
+#include <app/ImageEditView.h>
+#include <app/Inspector.h>
+#include <app/RatioEditView.h>
+#include <app/ViewModel.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/NumberField.h>
+#include <platform/Foundation/UserDefaults.h>
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using overlay::AspectRatio;

@@ -1,7 +1,7 @@
-#include <AlphaGrid.h>
-#include <AspectRatio.h>
-#include <OverlayCanvas.h>
-#include <OverlayGen.h>
+#include <app/AlphaGrid.h>
+#include <app/OverlayCanvas.h>
+#include <overlay/AspectRatio.h>
+#include <overlay/OverlayGen.h>
 
 #include <QImage>
 

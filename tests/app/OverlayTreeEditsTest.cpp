@@ -1,6 +1,5 @@
-#include "OverlayTreeEdits.h"
-
-#include <OverlayGen.h>
+#include <app/OverlayTreeEdits.h>
+#include <overlay/OverlayGen.h>
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
-#include "RatioEditView.h"
-
-#include "CustomColorPicker.h"
-#include "GridTypePicker.h"
-#include "ImageEditView.h"
 #include "LogCapture.h"
 
-#include <NumberField.h>
-#include <OverlayGen.h>
+#include <app/CustomColorPicker.h>
+#include <app/GridTypePicker.h>
+#include <app/ImageEditView.h>
+#include <app/RatioEditView.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/NumberField.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using overlay::AspectRatio;

@@ -1,10 +1,11 @@
-#include "TableViewStyling.h"
+#include <app/TableViewStyling.h>
 
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 namespace vistrels {

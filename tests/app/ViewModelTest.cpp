@@ -1,12 +1,11 @@
 #include "LogCapture.h"
 
-#include <AspectRatio.h>
-#include <Coding.h>
-#include <FileDocument.h>
-#include <OverlayGen.h>
-#include <PropertyList.h>
-#include <Python.h>
-#include <ViewModel.h>
+#include <app/ViewModel.h>
+#include <overlay/AspectRatio.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/FileDocument.h>
+#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/PropertyList.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -15,6 +14,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <Python.h>
 
 using overlay::AspectRatio;
 using overlay::GridType;

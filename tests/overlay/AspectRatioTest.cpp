@@ -1,10 +1,11 @@
-#include "AspectRatio.h"
 #include "CodingHelpers.h"
 
-#include <gtest/gtest.h>
+#include <overlay/AspectRatio.h>
 
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 // Small builders of value trees and error capture for the coding tests.
 
-#include <Coding.h>
+#include <platform/Foundation/Coding.h>
 
 #include <gtest/gtest.h>
 

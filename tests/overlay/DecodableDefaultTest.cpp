@@ -1,9 +1,10 @@
-#include "DecodableDefault.h"
 #include "CodingHelpers.h"
 
-#include <gtest/gtest.h>
+#include <overlay/DecodableDefault.h>
 
 #include <QMap>
+
+#include <gtest/gtest.h>
 
 using namespace overlay;
 using namespace overlaytest;

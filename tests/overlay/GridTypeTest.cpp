@@ -1,9 +1,10 @@
-#include "GridType.h"
 #include "CodingHelpers.h"
 
-#include <gtest/gtest.h>
+#include <overlay/GridType.h>
 
 #include <QSet>
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>

@@ -1,12 +1,11 @@
-#include "FauxDrawable.h"
-#include "Grid.h"
-#include "LayoutSlots.h"
-#include "OverlayGen.h"
-
-#include <GroupDrawable.h>
-#include <Line.h>
-#include <Rectangle.h>
-#include <StyledShape.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/Line.h>
+#include <Pictor2/Rectangle.h>
+#include <Pictor2/StyledShape.h>
+#include <overlay/FauxDrawable.h>
+#include <overlay/Grid.h>
+#include <overlay/LayoutSlots.h>
+#include <overlay/OverlayGen.h>
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,17 @@
-#include "OverlayGen.h"
 #include "CodingHelpers.h"
 
-#include <PropertyList.h>
-#include <Python.h>
-#include <UTType.h>
-
-#include <gtest/gtest.h>
+#include <overlay/OverlayGen.h>
+#include <platform/Foundation/PropertyList.h>
+#include <platform/Foundation/UTType.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <Python.h>
 
 using namespace overlay;
 using namespace overlaytest;

@@ -1,13 +1,13 @@
-#include "LayoutSlots.h"
-#include "OverlayGen.h"
-
-#include <CoreGraphicsRenderer.h>
-#include <Python.h>
-
-#include <gtest/gtest.h>
+#include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
+#include <overlay/LayoutSlots.h>
+#include <overlay/OverlayGen.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <Python.h>
 
 using namespace overlay;
 using pictor::Color;

@@ -1,6 +1,6 @@
 #include "Alert.h"
 
-#include "Error.h"
+#include <platform/Foundation/Error.h>
 
 #include <QMessageBox>
 

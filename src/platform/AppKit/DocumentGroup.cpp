@@ -2,8 +2,9 @@
 
 #include "Alert.h"
 #include "DocumentWindow.h"
-#include "Error.h"
 #include "FilePanels.h"
+
+#include <platform/Foundation/Error.h>
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileWrapper.h"
-#include "UTType.h"
+#include <platform/Foundation/FileWrapper.h>
+#include <platform/Foundation/UTType.h>
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UTType.h"
+#include <platform/Foundation/UTType.h>
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "NumberFormatter.h"
 
-#include <Binding.h>
+#include <platform/Foundation/Binding.h>
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "SystemImage.h"
 
-#include "Bundle.h"
+#include <platform/Foundation/Bundle.h>
 
 #include <QApplication>
 #include <QPainter>

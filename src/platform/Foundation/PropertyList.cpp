@@ -1,8 +1,8 @@
 #include "PropertyList.h"
 
-#include <plist/plist.h>
-
 #include <QTimeZone>
+
+#include <plist/plist.h>
 
 #include <cmath>
 #include <cstring>

@@ -1,14 +1,13 @@
 #include "ModalDialogs.h"
 
-#include <Alert.h>
-#include <DocumentGroup.h>
-#include <DocumentWindow.h>
-#include <Error.h>
-#include <FileDocument.h>
-#include <FileExporter.h>
-#include <FilePanels.h>
-#include <Python.h>
-#include <Responder.h>
+#include <platform/AppKit/Alert.h>
+#include <platform/AppKit/DocumentGroup.h>
+#include <platform/AppKit/DocumentWindow.h>
+#include <platform/AppKit/FileDocument.h>
+#include <platform/AppKit/FileExporter.h>
+#include <platform/AppKit/FilePanels.h>
+#include <platform/AppKit/Responder.h>
+#include <platform/Foundation/Error.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <Python.h>
 
 using namespace platform;
 using testsupport::chooseFile;

@@ -1,7 +1,8 @@
-#include "NumberFormatter.h"
-#include "NumberField.h"
+#include <platform/AppKit/NumberField.h>
+#include <platform/AppKit/NumberFormatter.h>
 
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using platform::NumberFormatter;

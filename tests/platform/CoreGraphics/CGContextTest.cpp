@@ -1,5 +1,5 @@
-#include "CGContext.h"
-#include "CGPattern.h"
+#include <platform/CoreGraphics/CGContext.h>
+#include <platform/CoreGraphics/CGPattern.h>
 
 #include <QColorSpace>
 #include <QPainter>

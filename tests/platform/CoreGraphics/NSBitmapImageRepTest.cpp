@@ -1,6 +1,6 @@
-#include "NSBitmapImageRep.h"
-
 #include "Python.h"
+
+#include <platform/CoreGraphics/NSBitmapImageRep.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "PNGEncoder.h"
-
 #include "Python.h"
+
+#include <platform/CoreGraphics/PNGEncoder.h>
 
 #include <QBuffer>
 #include <QImage>

@@ -1,9 +1,10 @@
-#include "Bundle.h"
-
 #include "Python.h"
+
+#include <platform/Foundation/Bundle.h>
 
 #include <QDir>
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "Coding.h"
+#include <platform/Foundation/Coding.h>
 
 #include <gtest/gtest.h>
 

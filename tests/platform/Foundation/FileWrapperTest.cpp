@@ -1,9 +1,10 @@
-#include "FileWrapper.h"
-
 #include "Python.h"
+
+#include <platform/Foundation/FileWrapper.h>
 
 #include <QDir>
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

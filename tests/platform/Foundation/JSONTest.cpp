@@ -1,6 +1,7 @@
-#include "PropertyList.h"
+#include <platform/Foundation/PropertyList.h>
 
 #include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "NumberText.h"
-#include "Error.h"
+#include <platform/Foundation/Error.h>
+#include <platform/Foundation/NumberText.h>
 
 #include <gtest/gtest.h>
 

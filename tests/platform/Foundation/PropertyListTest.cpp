@@ -1,9 +1,10 @@
-#include "PropertyList.h"
-
 #include "Python.h"
+
+#include <platform/Foundation/PropertyList.h>
 
 #include <QRandomGenerator>
 #include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -1,4 +1,4 @@
-#include "UTType.h"
+#include <platform/Foundation/UTType.h>
 
 #include <gtest/gtest.h>
 

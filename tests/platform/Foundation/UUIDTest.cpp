@@ -1,4 +1,4 @@
-#include "UUID.h"
+#include <platform/Foundation/UUID.h>
 
 #include <gtest/gtest.h>
 

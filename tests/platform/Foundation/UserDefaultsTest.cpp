@@ -1,6 +1,6 @@
-#include "UserDefaults.h"
-
 #include "Python.h"
+
+#include <platform/Foundation/UserDefaults.h>
 
 #include <gtest/gtest.h>
 
