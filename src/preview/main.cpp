@@ -8,6 +8,8 @@
 #include <QStringList>
 
 int main(int argc, char** argv) {
+    // File managers run this on whatever lands in the Downloads folder.
+    platform::ThumbnailHost::limitProcessMemory();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));

@@ -1,33 +1,53 @@
 #include "QLPreviewProvider.h"
 
-#include <QThreadPool>
-
-#include <limits>
+#include <memory>
+#include <thread>
 
 namespace platform {
 
-QLPreviewProvider::QLPreviewProvider() : tasks_(std::make_unique<QThreadPool>()) {
-    // Every request gets a task of its own at once; none waits for another to end.
-    tasks_->setMaxThreadCount(std::numeric_limits<int>::max());
-}
+QLPreviewProvider::QLPreviewProvider() = default;
 
 QLPreviewProvider::~QLPreviewProvider() {
-    tasks_->waitForDone();
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return running_ == 0; });
 }
 
 void QLPreviewProvider::providePreviewForFileRequest(QLFilePreviewRequest request,
                                                      CompletionHandler handler) {
-    tasks_->start([this, request = std::move(request), handler = std::move(handler)] {
-        std::optional<QLPreviewReply> reply;
-        std::exception_ptr error;
-        try {
-            reply.emplace(providePreview(request));
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (handler)
-            handler(std::move(reply), error);
-    });
+    struct Kept {
+        QLFilePreviewRequest request;
+        CompletionHandler handler;
+    };
+    auto kept = std::make_shared<Kept>(Kept{std::move(request), std::move(handler)});
+    const auto finish = [this](Kept& k, std::optional<QLPreviewReply> reply,
+                               std::exception_ptr error) {
+        if (k.handler)
+            k.handler(std::move(reply), std::move(error));
+        k.handler = nullptr; // what the handler holds goes before the provider may
+        std::lock_guard lock(mutex_);
+        if (--running_ == 0)
+            finished_.notify_all();
+    };
+    {
+        std::lock_guard lock(mutex_);
+        ++running_;
+    }
+    try {
+        std::thread([this, kept, finish] {
+            std::optional<QLPreviewReply> reply;
+            std::exception_ptr error;
+            try {
+                reply.emplace(providePreview(kept->request));
+            } catch (...) {
+                error = std::current_exception();
+            }
+            finish(*kept, std::move(reply), error);
+        }).detach();
+    } catch (...) {
+        // No task could be started (the system is out of threads or memory): the request ends
+        // with that error, here.
+        finish(*kept, std::nullopt, std::current_exception());
+    }
 }
 
 } // namespace platform

@@ -3,12 +3,11 @@
 #include "QLFilePreviewRequest.h"
 #include "QLPreviewReply.h"
 
+#include <condition_variable>
 #include <exception>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <optional>
-
-class QThreadPool;
 
 namespace platform {
 
@@ -36,7 +35,9 @@ public:
     void providePreviewForFileRequest(QLFilePreviewRequest request, CompletionHandler handler);
 
 private:
-    std::unique_ptr<QThreadPool> tasks_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    int running_ = 0;
 };
 
 } // namespace platform

@@ -5,19 +5,25 @@
 #include <platform/CoreGraphics/CGContext.h>
 #include <platform/CoreGraphics/PNGEncoder.h>
 #include <platform/Foundation/Coding.h>
-#include <platform/Foundation/FileWrapper.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <new>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -40,7 +46,11 @@ QString reasonOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const DecodingError& e) {
-        return e.localizedDescription() + u' ' + e.debugText();
+        QString detail = e.debugDescription();
+        if (!e.codingPath().empty())
+            detail += QStringLiteral(" At “%1”.").arg(codingPathText(e.codingPath()));
+        return detail.isEmpty() ? e.localizedDescription()
+                                : QStringLiteral("%1 (%2)").arg(e.localizedDescription(), detail);
     } catch (const Error& e) {
         QString text = e.localizedDescription();
         if (const auto reason = e.failureReason(); reason && !reason->isEmpty())
@@ -53,6 +63,64 @@ QString reasonOf(const std::exception_ptr& error) {
     } catch (...) {
         return QStringLiteral("The preview failed for an unknown reason.");
     }
+}
+
+// Writes the thumbnail under a temporary name in the output's folder and renames it into place,
+// so the output is either absent or complete. A thumbnail is a cache entry that the file manager
+// reads back at once: it is not flushed to the disk first, which would cost more than the
+// whole drawing.
+void writeThumbnail(const QString& path, const QByteArray& png) {
+    const QFileInfo target(path);
+    QByteArray temporary =
+        QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
+                          target.fileName().left(64) + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw ThumbnailError(
+            QStringLiteral("The thumbnail could not be written: %1.").arg(systemText(errno)));
+    const auto fail = [&](int code) {
+        ::unlink(temporary.constData());
+        throw ThumbnailError(
+            QStringLiteral("The thumbnail could not be written: %1.").arg(systemText(code)));
+    };
+    const char* data = png.constData();
+    qsizetype left = png.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, std::size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : EIO;
+            ::close(fd);
+            fail(code);
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(fd) != 0)
+        fail(errno);
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        fail(errno);
+}
+
+// Runs `work` on a thread of Qt's global pool and waits for it. Qt's raster engine spreads every
+// large fill over that pool unless it already runs on one of the pool's threads; for a picture
+// of a thumbnail's size, starting those threads costs more than the painting itself, and each
+// would be another thread started while a large document is held in memory.
+template <class Result> Result onPoolThread(const std::function<Result()>& work) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool || pool->contains(QThread::currentThread()))
+        return work();
+    std::promise<Result> result;
+    std::future<Result> done = result.get_future();
+    pool->start([&] {
+        try {
+            result.set_value(work());
+        } catch (...) {
+            result.set_exception(std::current_exception());
+        }
+    });
+    return done.get();
 }
 
 std::mutex& drawingLock() {
@@ -124,6 +192,12 @@ ThumbnailHost::ExitCode ThumbnailHost::run(const QStringList& arguments) {
 }
 
 ThumbnailHost::ExitCode ThumbnailHost::run() {
+    // The whole thumbnail is made on one thread of Qt's pool, started before any document is
+    // read (see onPoolThread).
+    return onPoolThread<ExitCode>([this] { return makeThumbnail(); });
+}
+
+ThumbnailHost::ExitCode ThumbnailHost::makeThumbnail() const {
     QString file = input_;
     try {
         if (size_ < 1 || size_ > maximumSize)
@@ -138,12 +212,7 @@ ThumbnailHost::ExitCode ThumbnailHost::run() {
         if (!png)
             throw ThumbnailError(QStringLiteral("The thumbnail could not be encoded as PNG."));
         file = output_;
-        try {
-            writeAtomically(output_, *png);
-        } catch (const AtomicWriteError& e) {
-            throw ThumbnailError(
-                QStringLiteral("The thumbnail could not be written: %1.").arg(systemText(e.code)));
-        }
+        writeThumbnail(output_, *png);
     } catch (...) {
         printError(file, reasonOf(std::current_exception()));
         return failure;
@@ -171,6 +240,21 @@ QLPreviewReply ThumbnailHost::requestReply(const QUrl& url) const {
 void ThumbnailHost::printError(const QString& file, const QString& reason) const {
     std::fprintf(stderr, "%s: %s: %s\n", qUtf8Printable(programName_),
                  qUtf8Printable(oneLine(file)), qUtf8Printable(oneLine(reason)));
+}
+
+bool ThumbnailHost::limitProcessMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_DATA, &limit) != 0)
+        return false;
+    const auto wanted = rlim_t(processDataLimit);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= wanted)
+        return true; // already as tight
+    limit.rlim_cur = wanted;
+    return ::setrlimit(RLIMIT_DATA, &limit) == 0;
+#endif
 }
 
 QUrl ThumbnailHost::inputURL(const QString& input) {

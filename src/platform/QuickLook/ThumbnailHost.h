@@ -36,8 +36,11 @@ class ThumbnailHost {
 public:
     // Thumbnails are small pictures; freedesktop sizes go up to 1024.
     static constexpr int maximumSize = 4096;
-    // Documents are small; a larger file is refused before it is read.
-    static constexpr std::int64_t maximumFileSize = 16 * 1024 * 1024;
+    // Documents are small (a few hundred bytes a frame line); a larger file is refused before it
+    // is read.
+    static constexpr std::int64_t maximumFileSize = 1024 * 1024;
+    // The memory a thumbnailer process may take for its data (heap and thread stacks).
+    static constexpr std::int64_t processDataLimit = 96 * 1024 * 1024;
 
     enum ExitCode { success = 0, failure = 1, usage = 2 };
 
@@ -64,12 +67,18 @@ public:
     // The picture size of a reply of `contextSize` fitted into size × size, each side at least
     // one pixel. Throws ThumbnailError when a side is not a positive finite number.
     static QSize fittedSize(CGSize contextSize, int size);
+    // Bounds the data memory of this process to processDataLimit, so that a hostile document
+    // (property lists can share one object many times over) ends in a clean error when an
+    // allocation fails, instead of taking the machine's memory. Not in sanitizer builds, whose
+    // shadow memory needs more. False when the limit could not be set.
+    static bool limitProcessMemory();
     // A new bitmap context of fittedSize with the reply drawn in, scaled and centred, y down.
     // Drawings of all hosts in the process take turns. Throws ThumbnailError or what the
     // reply's drawing throws.
     static std::unique_ptr<CGContext> drawThumbnail(QLPreviewReply& reply, int size);
 
 private:
+    ExitCode makeThumbnail() const;
     QLPreviewReply requestReply(const QUrl& url) const;
     void printError(const QString& file, const QString& reason) const;
 
