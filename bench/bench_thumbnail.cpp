@@ -6,6 +6,7 @@
 // once, with its time and peak memory.
 #include <overlay/OverlayGen.h>
 #include <platform/Foundation/PropertyList.h>
+#include <platform/QuickLook/ThumbnailHost.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -299,11 +300,12 @@ void makeFiles(Files& f) {
     QByteArray full;
     for (int n = 1000;; n += 250) {
         std::vector<AspectRatio> lines;
+        lines.reserve(std::size_t(n));
         for (int i = 0; i < n; ++i)
             lines.push_back(frame(1 + i % 7, 1 + i % 5, 1 + i % 3));
         const OverlayGen candidate(Size(3000, 2000, 0), Color::clear(), lines);
         const QByteArray bytes = platform::PropertyListEncoder().encode(candidate);
-        if (bytes.size() > 1024 * 1024)
+        if (bytes.size() > platform::ThumbnailHost::maximumFileSize)
             break;
         full = bytes;
     }

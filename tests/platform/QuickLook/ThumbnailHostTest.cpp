@@ -109,6 +109,7 @@ TEST(ThumbnailHost, DrawingsTakeTurns) {
         --inside;
     };
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int i = 0; i < 4; ++i)
         threads.emplace_back([&] {
             QLPreviewReply reply({10, 10}, false, drawing);
