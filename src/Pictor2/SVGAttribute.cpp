@@ -2,15 +2,15 @@
 
 #include <QHash>
 
-#include <array>
 #include <cstddef>
+#include <iterator>
 
 namespace pictor {
 
 namespace {
 
 // Texts in the order of the cases, from the same list.
-constexpr std::array texts = {
+constexpr const char* texts[] = {
 #define SVG_ATTRIBUTE(name, text) text,
 #include "SVGAttributes.def"
 #undef SVG_ATTRIBUTE
@@ -25,7 +25,7 @@ QString rawValue(SVGAttribute attribute) {
 std::optional<SVGAttribute> svgAttributeFromRawValue(QStringView text) {
     static const QHash<QString, SVGAttribute> byText = [] {
         QHash<QString, SVGAttribute> map;
-        for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t i = 0; i < std::size(texts); ++i)
             map.insert(QString::fromLatin1(texts[i]), static_cast<SVGAttribute>(i));
         return map;
     }();
