@@ -38,9 +38,9 @@ public:
     static constexpr int maximumSize = 4096;
     // Documents are small (a few hundred bytes a frame line); a larger file is refused before it
     // is read.
-    static constexpr std::int64_t maximumFileSize = 1024 * 1024;
+    static constexpr std::int64_t maximumFileSize = std::int64_t(1) << 20;
     // The memory a thumbnailer process may take for its data (heap and thread stacks).
-    static constexpr std::int64_t processDataLimit = 96 * 1024 * 1024;
+    static constexpr std::int64_t processDataLimit = std::int64_t(96) << 20;
 
     enum ExitCode { success = 0, failure = 1, usage = 2 };
 
