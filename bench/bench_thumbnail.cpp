@@ -321,10 +321,17 @@ std::vector<double> oursPeak;
 
 void BM_ThumbnailProcesses(benchmark::State& state) {
     const QString out = files->path("out.png");
+    bool millionFirst = false;
     for (auto _ : state) {
-        const Run ours = runProcess({files->thumbnailer, "-s", "256", files->defaultDocument, out});
-        const Run million =
-            runProcess({files->thumbnailer, "-s", "256", files->millionDocument, out});
+        const QStringList oursCommand{files->thumbnailer, "-s", "256", files->defaultDocument, out};
+        const QStringList millionCommand{files->thumbnailer, "-s", "256", files->millionDocument,
+                                         out};
+        // Turn about, so that neither document always runs second.
+        const Run first = runProcess(millionFirst ? millionCommand : oursCommand);
+        const Run second = runProcess(millionFirst ? oursCommand : millionCommand);
+        const Run& ours = millionFirst ? second : first;
+        const Run& million = millionFirst ? first : second;
+        millionFirst = !millionFirst;
         ms["ours"].push_back(ours.ms);
         ms["million"].push_back(million.ms);
         oursPeak.push_back(ours.peakMB);

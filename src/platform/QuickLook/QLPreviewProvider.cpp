@@ -1,5 +1,7 @@
 #include "QLPreviewProvider.h"
 
+#include <QThreadPool>
+
 #include <memory>
 #include <thread>
 
@@ -32,20 +34,27 @@ void QLPreviewProvider::providePreviewForFileRequest(QLFilePreviewRequest reques
         std::lock_guard lock(mutex_);
         ++running_;
     }
+    auto task = [this, kept, finish] {
+        std::optional<QLPreviewReply> reply;
+        std::exception_ptr error;
+        try {
+            reply.emplace(providePreview(kept->request));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        finish(*kept, std::move(reply), error);
+    };
+    // Tasks share Qt's pool of threads, as tasks share a pool of threads on the desktop
+    // platform: no thread is started per request, and a drawing done in the handler paints
+    // on a thread where Qt's raster engine does not hand its fills to further threads.
+    if (QThreadPool* pool = QThreadPool::globalInstance()) {
+        pool->start(task);
+        return;
+    }
+    // Only while the program ends is there no pool.
     try {
-        std::thread([this, kept, finish] {
-            std::optional<QLPreviewReply> reply;
-            std::exception_ptr error;
-            try {
-                reply.emplace(providePreview(kept->request));
-            } catch (...) {
-                error = std::current_exception();
-            }
-            finish(*kept, std::move(reply), error);
-        }).detach();
+        std::thread(task).detach();
     } catch (...) {
-        // No task could be started (the system is out of threads or memory): the request ends
-        // with that error, here.
         finish(*kept, std::nullopt, std::current_exception());
     }
 }

@@ -16,7 +16,8 @@ namespace platform {
 class QLPreviewProvider {
 public:
     // Called once per request: with the reply and no error, or with no reply and the error
-    // that providePreview threw, unchanged. Runs on the request's task, not the caller's thread.
+    // that providePreview threw, unchanged. Runs on the request's task, a thread of Qt's global
+    // pool; on the caller's thread only when no task could be started, with that error.
     using CompletionHandler =
         std::function<void(std::optional<QLPreviewReply> reply, std::exception_ptr error)>;
 
@@ -30,8 +31,8 @@ public:
     // The reply for the file of `request`. May throw; may run on several tasks at once.
     virtual QLPreviewReply providePreview(const QLFilePreviewRequest& request) = 0;
 
-    // The request entry: keeps the request and the handler, runs providePreview on a new task
-    // and returns at once; the handler is called exactly once when the task ends.
+    // The request entry: keeps the request and the handler, runs providePreview in a task of
+    // its own and returns at once; the handler is called exactly once when the task ends.
     void providePreviewForFileRequest(QLFilePreviewRequest request, CompletionHandler handler);
 
 private:

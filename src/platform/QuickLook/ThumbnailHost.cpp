@@ -8,8 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <future>
 #include <mutex>
 #include <new>
@@ -103,26 +100,6 @@ void writeThumbnail(const QString& path, const QByteArray& png) {
         fail(errno);
 }
 
-// Runs `work` on a thread of Qt's global pool and waits for it. Qt's raster engine spreads every
-// large fill over that pool unless it already runs on one of the pool's threads; for a picture
-// of a thumbnail's size, starting those threads costs more than the painting itself, and each
-// would be another thread started while a large document is held in memory.
-template <class Result> Result onPoolThread(const std::function<Result()>& work) {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (!pool || pool->contains(QThread::currentThread()))
-        return work();
-    std::promise<Result> result;
-    std::future<Result> done = result.get_future();
-    pool->start([&] {
-        try {
-            result.set_value(work());
-        } catch (...) {
-            result.set_exception(std::current_exception());
-        }
-    });
-    return done.get();
-}
-
 std::mutex& drawingLock() {
     static std::mutex lock;
     return lock;
@@ -192,12 +169,6 @@ ThumbnailHost::ExitCode ThumbnailHost::run(const QStringList& arguments) {
 }
 
 ThumbnailHost::ExitCode ThumbnailHost::run() {
-    // The whole thumbnail is made on one thread of Qt's pool, started before any document is
-    // read (see onPoolThread).
-    return onPoolThread<ExitCode>([this] { return makeThumbnail(); });
-}
-
-ThumbnailHost::ExitCode ThumbnailHost::makeThumbnail() const {
     QString file = input_;
     try {
         if (size_ < 1 || size_ > maximumSize)
@@ -206,13 +177,9 @@ ThumbnailHost::ExitCode ThumbnailHost::makeThumbnail() const {
         const QUrl url = inputURL(input_);
         file = url.toLocalFile();
         checkFile(file);
-        QLPreviewReply reply = requestReply(url);
-        const std::unique_ptr<CGContext> context = drawThumbnail(reply, size_);
-        const auto png = encodePNG(*context->bitmap());
-        if (!png)
-            throw ThumbnailError(QStringLiteral("The thumbnail could not be encoded as PNG."));
+        const QByteArray png = requestThumbnail(url);
         file = output_;
-        writeThumbnail(output_, *png);
+        writeThumbnail(output_, png);
     } catch (...) {
         printError(file, reasonOf(std::current_exception()));
         return failure;
@@ -220,21 +187,31 @@ ThumbnailHost::ExitCode ThumbnailHost::makeThumbnail() const {
     return success;
 }
 
-QLPreviewReply ThumbnailHost::requestReply(const QUrl& url) const {
-    using Outcome = std::pair<std::optional<QLPreviewReply>, std::exception_ptr>;
-    auto outcome = std::make_shared<std::promise<Outcome>>();
-    std::future<Outcome> done = outcome->get_future();
+QByteArray ThumbnailHost::requestThumbnail(const QUrl& url) const {
+    auto outcome = std::make_shared<std::promise<QByteArray>>();
+    std::future<QByteArray> done = outcome->get_future();
     provider_.providePreviewForFileRequest(
         QLFilePreviewRequest(url),
-        [outcome](std::optional<QLPreviewReply> reply, std::exception_ptr error) {
-            outcome->set_value({std::move(reply), std::move(error)});
+        [outcome, size = size_](std::optional<QLPreviewReply> reply, std::exception_ptr error) {
+            // Drawn and encoded on the request's task, a thread of Qt's pool: there Qt's raster
+            // engine fills without starting threads of its own, which would cost more than the
+            // whole picture, and no thread is started once a document is held in memory.
+            try {
+                if (error)
+                    std::rethrow_exception(error);
+                if (!reply)
+                    throw ThumbnailError(QStringLiteral("The preview gave no reply."));
+                const std::unique_ptr<CGContext> context = drawThumbnail(*reply, size);
+                auto png = encodePNG(*context->bitmap());
+                if (!png)
+                    throw ThumbnailError(
+                        QStringLiteral("The thumbnail could not be encoded as PNG."));
+                outcome->set_value(std::move(*png));
+            } catch (...) {
+                outcome->set_exception(std::current_exception());
+            }
         });
-    Outcome result = done.get();
-    if (result.second)
-        std::rethrow_exception(result.second);
-    if (!result.first)
-        throw ThumbnailError(QStringLiteral("The preview gave no reply."));
-    return std::move(*result.first);
+    return done.get();
 }
 
 void ThumbnailHost::printError(const QString& file, const QString& reason) const {

@@ -78,8 +78,8 @@ public:
     static std::unique_ptr<CGContext> drawThumbnail(QLPreviewReply& reply, int size);
 
 private:
-    ExitCode makeThumbnail() const;
-    QLPreviewReply requestReply(const QUrl& url) const;
+    // The provider's reply for the file, drawn and encoded as PNG.
+    QByteArray requestThumbnail(const QUrl& url) const;
     void printError(const QString& file, const QString& reason) const;
 
     QLPreviewProvider& provider_;
