@@ -14,6 +14,8 @@ class DocumentWindow;
 
 namespace vistrels {
 
+class AppDelegate;
+
 // The menu commands that the editor windows answer, by the signature of their handlers.
 namespace MenuCommands {
 inline constexpr const char* exportPNG = "exportPNG()";
@@ -21,9 +23,10 @@ inline constexpr const char* setAsOverlay = "setAsOverlay()";
 } // namespace MenuCommands
 
 // "Export PNG…" (Ctrl+E) and "Set as Overlay" (Shift+Ctrl+E), sent to the window's editor.
-// "Set as Overlay" is enabled only while a Capture One is running.
+// "Set as Overlay" is enabled only while the delegate has found a Capture One running. Their
+// shortcuts win over the key bindings of the window's focused field.
 void addImportExportCommands(QMenu& menu, platform::DocumentWindow& window,
-                             bool captureOneIsRunning);
+                             const AppDelegate& appDelegate);
 
 // The application: its document scene of overlay documents, one window per document with a
 // ContentView as its content, and the commands it adds to the windows' menus.
@@ -34,11 +37,14 @@ public:
     ~VistrelApp() override;
 
     platform::DocumentGroup& documents() const { return *documents_; }
+    AppDelegate& appDelegate() const { return *appDelegate_; }
 
-    // Opens the files given on the command line, or a new document when none opens.
+    // Opens the files given on the command line, or a new document when none opens; then
+    // launching has finished.
     void launch(const QStringList& files);
 
 private:
+    std::unique_ptr<AppDelegate> appDelegate_;
     std::unique_ptr<platform::DocumentGroup> documents_;
 };
 
