@@ -1,3 +1,4 @@
+#include "EveryOperation.h"
 #include "ScriptingTestSupport.h"
 
 #include <CaptureOne/AppleScriptBridge.h>
@@ -333,6 +334,50 @@ TEST_F(CaptureOneOperationsTest, CameraValuesAreSplitAtBars) {
     EXPECT_TRUE(client.listAttributeSettings(CameraAttribute::iso).empty());
     reply("availableCameraValues", texts({"100", "200"}));
     EXPECT_TRUE(client.listAttributeSettings(CameraAttribute::iso).empty());
+}
+
+TEST_F(CaptureOneOperationsTest, AnyReplyGivesAValueOrAnErrorNeverACrash) {
+    AEDescriptor record = AEDescriptor::recordDescriptor();
+    record.setDescriptor(text("x"), platform::fourCharCode("pnam"));
+    AEDescriptor deep = text("bottom");
+    for (int i = 0; i < 200; ++i)
+        deep = list({deep, text("|"), AEDescriptor::withBoolean(true)});
+    std::vector<AEDescriptor> many(5000, text("2023-01|a||"));
+    const std::vector<AEDescriptor> replies = {
+        AEDescriptor(),
+        captureone::missingValue(),
+        AEDescriptor::withDescriptorType(platform::ae::typeSInt32, "x"),
+        AEDescriptor::withDescriptorType(platform::ae::typeUnicodeText, "odd"),
+        AEDescriptor::withDescriptorType(platform::ae::typeUTF8Text, "\xc3"),
+        AEDescriptor::withDescriptorType(platform::ae::typeFileURL, "not a url \x01"),
+        AEDescriptor::withDescriptorType(platform::ae::typeLongDateTime, "1234"),
+        AEDescriptor::withDescriptorType(platform::fourCharCode("????"), QByteArray(3, '\0')),
+        AEDescriptor::withDouble(std::numeric_limits<double>::quiet_NaN()),
+        AEDescriptor::withInt64(std::numeric_limits<std::int64_t>::min()),
+        AEDescriptor::withProcessSerialNumber({1, 2}),
+        list({}),
+        list({AEDescriptor(), captureone::missingValue()}),
+        record,
+        deep,
+        captureone::listDescriptor(many),
+        captureone::subroutineEvent("x", {text("y")}),
+    };
+    for (const AEDescriptor& answer : replies) {
+        SCOPED_TRACE(answer.description().left(80).toStdString());
+        for (const auto& [name, operation] : testsupport::everyOperation()) {
+            component->replies.clear();
+            for (const char* handler :
+                 {"currentDocument", "favoritesList", "collectionInfo", "folderInfo", "variantsIn",
+                  "setCaptureFolder", "getCaptureFolderName", "getCaptureFolder",
+                  "makeDirsAndFaves", "getCaptureName", "setCaptureName", "toggleLiveView",
+                  "listStyles", "listProcessRecipes", "availableCameraValues", "valueOfSetting"})
+                reply(handler, answer);
+            try {
+                operation(client);
+            } catch (const platform::Error&) {
+            }
+        }
+    }
 }
 
 } // namespace

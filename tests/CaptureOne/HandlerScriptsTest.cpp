@@ -1,3 +1,4 @@
+#include "EveryOperation.h"
 #include "ScriptingTestSupport.h"
 
 #include <CaptureOne/CaptureOne.h>
@@ -21,61 +22,13 @@ std::map<QString, int> handlersCalledByTheClient() {
     testsupport::ScopedRunningApplications running;
     CaptureOne c(CaptureOneVersion::v21);
     running.setBundleIdentifiers({c.bundleID()});
-    const auto attempt = [](const auto& operation) {
+    for (const auto& [name, operation] : testsupport::everyOperation()) {
         try {
-            operation();
+            operation(c);
         } catch (const platform::Error&) {
             // The null replies do not convert; the call has been made all the same.
         }
-    };
-    const QUrl url = QUrl::fromLocalFile("/x");
-    attempt([&] { c.currentDocument(); });
-    for (int change = captureone::SelectionChange::previousCollection;
-         change <= captureone::SelectionChange::lastVariant; ++change)
-        attempt([&] { c.changeSelection(captureone::SelectionChange::Value(change)); });
-    attempt([&] { c.capture(); });
-    attempt([&] { c.liveView(true); });
-    attempt([&] { c.toggleLiveView(); });
-    attempt([&] { c.listFavorites(); });
-    attempt([&] { c.information("c"); });
-    attempt([&] { c.folderInfo(url); });
-    attempt([&] { c.variants("c"); });
-    attempt([&] { c.validate({"c", {"a"}, true}); });
-    attempt([&] { c.setCaptureFolder(QStringLiteral("/x")); });
-    attempt([&] { c.setCaptureFolder(url); });
-    attempt([&] { c.getCaptureFolderName(); });
-    attempt([&] { c.getCaptureFolder(); });
-    attempt([&] { c.browseFolder(url); });
-    attempt([&] { c.makeDirectoriesAndAddToFavs({"a"}, true); });
-    attempt([&] { c.addFavorites({url}); });
-    attempt([&] { c.removeFavorites({url}); });
-    attempt([&] { c.removeAllFavorites(); });
-    attempt([&] { c.setOverlay("/o.png"); });
-    attempt([&] { c.toggleOverlay(); });
-    attempt([&] { c.toggleGrid(); });
-    attempt([&] { c.toggleGuides(); });
-    attempt([&] { c.getCaptureName(); });
-    attempt([&] { c.setCaptureName("f", "n"); });
-    attempt([&] { c.setCaptureCounter(1); });
-    attempt([&] { c.listStyles(); });
-    attempt([&] { c.setCaptureStyles({"s"}); });
-    attempt([&] { c.listProcessRecipes(); });
-    attempt([&] { c.processVariants("r"); });
-    attempt([&] { c.listAttributeSettings(captureone::CameraAttribute::iso); });
-    attempt([&] {
-        c.adjustCameraSetting(captureone::CameraAttribute::iso,
-                              {captureone::CameraAction::reset, "100"});
-    });
-    attempt([&] {
-        c.adjustCameraSetting(captureone::CameraAttribute::iso,
-                              {captureone::CameraAction::increment, "100"});
-    });
-    attempt([&] { c.valueOfCameraAttribute(captureone::CameraAttribute::iso); });
-    attempt([&] { c.moveCaptureFolder(true); });
-    attempt([&] { c.resetCrop(); });
-    attempt([&] { c.toggleSortOrder(); });
-    attempt([&] { c.setStarRating(3, false); });
-    attempt([&] { c.setColorTag(captureone::ColorTag::red, false); });
+    }
 
     std::map<QString, int> handlers;
     for (const auto& call : component->calls) {
