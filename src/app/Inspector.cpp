@@ -109,8 +109,10 @@ void Inspector::ratiosChanged() {
 }
 
 void Inspector::rebuild() {
-    if (auto* form = qobject_cast<RatioEditView*>(content_))
-        linkGridSettings_ = form->linkGridSettings();
+    // The grid link lives with the frame-line form on screen: a form built again for another
+    // selection keeps it, a form shown again after another tab starts with it off.
+    const auto* shownForm = qobject_cast<RatioEditView*>(content_);
+    const bool linkGridSettings = shownForm && shownForm->linkGridSettings();
     shownTab_ = tabSelection();
     updateTabButtons();
 
@@ -119,7 +121,7 @@ void Inspector::rebuild() {
         content = new ImageEditView(overlayModel_.overlay());
     } else if (shownTab_ == 2) {
         auto* form = new RatioEditView(selection_.get(), overlayModel_.overlay());
-        form->setLinkGridSettings(linkGridSettings_);
+        form->setLinkGridSettings(linkGridSettings);
         content = form;
     } else {
         auto* text = new QLabel(tr("Invalid Tab: %1").arg(shownTab_));
