@@ -1,8 +1,10 @@
 #include "Inspector.h"
 
+#include "FormSection.h"
 #include "ImageEditView.h"
 #include "OverlayTreeEdits.h"
 #include "RatioEditView.h"
+#include "SidebarMetrics.h"
 #include "ViewModel.h"
 
 #include <overlay/OverlayGen.h>
@@ -54,7 +56,7 @@ Inspector::Inspector(ViewModel& overlayModel,
     layout->setSpacing(0);
 
     auto* bar = new QWidget;
-    bar->setFixedHeight(28);
+    bar->setFixedHeight(barHeight);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->addStretch();
@@ -74,10 +76,7 @@ Inspector::Inspector(ViewModel& overlayModel,
     frameLineTab_ = buttons[1];
     layout->addWidget(bar);
 
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
+    layout->addWidget(divider());
 
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
