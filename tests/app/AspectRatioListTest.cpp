@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -422,6 +423,25 @@ TEST_F(AspectRatioListTest, GetInfoShowsTheFormOfTheRowsFrameLine) {
     EXPECT_TRUE(view->presentPopover());
 }
 
+TEST_F(AspectRatioListTest, GetInfoPopupStaysOnTheScreen) {
+    // The list low on the screen, its last row just above the screen's bottom edge.
+    const QRect screen = list->screen()->availableGeometry();
+    RatioRowView* view = row(leaf.id);
+    ASSERT_NE(view, nullptr);
+    const int rowBottomInList = view->mapTo(list, QPoint(0, view->height())).y();
+    list->move(screen.left(), screen.top() + screen.height() - 10 - rowBottomInList);
+    settle();
+    const QRect rowOnScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
+    ASSERT_TRUE(screen.contains(rowOnScreen));
+
+    choose(leaf.id, &RatioRowView::getInfoAction);
+    ASSERT_NE(view->popover(), nullptr);
+    const QRect popup = view->popover()->frameGeometry();
+    EXPECT_TRUE(screen.contains(popup));
+    EXPECT_LE(popup.bottom(), rowOnScreen.top()); // above the row, leaving it in sight
+    view->popover()->close();
+}
+
 TEST_F(AspectRatioListTest, RowMenuItems) {
     RatioRowView* view = row(wide.id);
     ASSERT_NE(view, nullptr);
@@ -499,6 +519,36 @@ TEST(FrameLineListInEditorTest, ListShowsAboutTenRowsInANewWindow) {
     const int rowHeight = tree->visualRect(tree->model()->index(0, 0)).height();
     ASSERT_GT(rowHeight, 0);
     EXPECT_GE(tree->viewport()->height() / rowHeight, 9);
+}
+
+} // namespace
+} // namespace vistrels
+
+namespace vistrels {
+namespace {
+
+TEST(PopoverGeometryTest, BelowTheRowElseAboveElseWhereTheScreenAllows) {
+    const QRect screen(0, 0, 800, 600);
+    const struct {
+        const char* name;
+        QRect anchor;
+        QSize size;
+        QRect screen;
+        QRect expected;
+    } cases[] = {
+        {"room below", {10, 100, 200, 20}, {300, 400}, screen, {10, 120, 300, 400}},
+        {"room above only", {10, 500, 200, 20}, {300, 400}, screen, {10, 100, 300, 400}},
+        {"room on neither side", {10, 300, 200, 20}, {300, 400}, screen, {10, 200, 300, 400}},
+        {"taller than the screen", {10, 300, 200, 20}, {300, 700}, screen, {10, 0, 300, 600}},
+        {"at the right edge", {700, 100, 200, 20}, {300, 200}, screen, {500, 120, 300, 200}},
+        {"on a second screen",
+         {1500, 550, 200, 20},
+         {300, 200},
+         {800, 0, 800, 600},
+         {1300, 350, 300, 200}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(popoverGeometry(c.anchor, c.size, c.screen), c.expected) << c.name;
 }
 
 } // namespace
