@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color.h"
+#include "Numeric.h"
 
 #include <QString>
 
@@ -42,8 +43,7 @@ public:
     // plain decimal, any text unchanged.
     void addAttribute(const QString& value, const QString& key) { setAttribute(key, value); }
     void addAttribute(double value, const QString& key);
-    template <std::integral Integer>
-    requires(!std::same_as<Integer, bool>) void addAttribute(Integer value, const QString& key) {
+    template <NonBoolIntegral Integer> void addAttribute(Integer value, const QString& key) {
         setAttribute(key, QString::number(value));
     }
     // No colour writes "none"; a colour writes "#RRGGBB" and, when its alpha is not exactly

@@ -41,8 +41,7 @@ public:
             muted.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::Text));
         }
         QStyledItemDelegate::paint(painter, muted, index);
-        if (focused && index == view_->currentIndex() &&
-            !(option.state & QStyle::State_Selected)) {
+        if (focused && index == view_->currentIndex() && !(option.state & QStyle::State_Selected)) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing, false);
             painter->setPen(QPen(option.palette.color(QPalette::Highlight), ringWidth));
