@@ -3,6 +3,7 @@
 #include "Collection.h"
 #include "TreeDiff.h"
 
+#include <platform/Foundation/Describe.h>
 #include <platform/Foundation/UUID.h>
 
 #include <QItemSelectionModel>
@@ -288,10 +289,9 @@ bool OutlineItemModel::settle(const OutlineRows& rows) {
 
 QString OutlineItemModel::sourceText(const std::optional<Place>& source) {
     const QString position = source ? QString::number(source->second) : QStringLiteral("-1");
-    const QString parent =
-        source && source->first
-            ? QStringLiteral("Optional(") + platform::uuidString(*source->first) + QLatin1Char(')')
-            : QStringLiteral("nil");
+    const QString parent = platform::optionalText(
+        source && source->first ? std::optional(platform::uuidString(*source->first))
+                                : std::nullopt);
     return position + QStringLiteral(" in ") + parent;
 }
 

@@ -1,12 +1,6 @@
 #pragma once
 
-#include <concepts>
-
 namespace pictor {
-
-// An integer type other than bool.
-template <class T>
-concept NonBoolIntegral = std::integral<T> && !std::same_as<T, bool>;
 
 constexpr double squared(double x) {
     return x * x;

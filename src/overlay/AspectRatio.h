@@ -6,8 +6,8 @@
 #include <Pictor2/Color.h>
 #include <Pictor2/GroupDrawable.h>
 #include <Pictor2/Hashing.h>
-#include <Pictor2/Numeric.h>
 #include <Pictor2/Size.h>
+#include <platform/Foundation/NumberText.h>
 
 #include <QString>
 #include <QUuid>
@@ -45,7 +45,7 @@ struct AspectRatio {
     AspectRatio(double width, double height, pictor::Color color, pictor::Color fillColor,
                 double weight, GridType rowType, GridType columnType,
                 std::optional<std::vector<AspectRatio>> children);
-    template <pictor::NonBoolIntegral I>
+    template <platform::NonBoolIntegral I>
     AspectRatio(I width, I height, pictor::Color color, pictor::Color fillColor, double weight,
                 GridType rowType, GridType columnType,
                 std::optional<std::vector<AspectRatio>> children)
