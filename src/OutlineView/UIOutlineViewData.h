@@ -80,6 +80,10 @@ public:
         : UIOutlineViewData(withoutRepeatedIds(data.get(), children), data, children,
                             std::move(selection), std::move(rowContent), parent) {}
 
+    // The item model's own data() and setData() stay in reach beside the tree binding's.
+    using OutlineItemModel::data;
+    using OutlineItemModel::setData;
+
     const platform::Binding<Data>& data() const { return data_; }
     // The tree as `data` delivered it when it was stored (without repeated IDs).
     const Data& lastTree() const { return lastTree_; }
