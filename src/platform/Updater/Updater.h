@@ -66,7 +66,7 @@ public:
     static constexpr std::chrono::seconds launchDelay{10};
     static constexpr std::chrono::seconds defaultTimeout{30};
     // A feed larger than this is not read.
-    static constexpr qint64 maximumFeedSize = 4 * 1024 * 1024;
+    static constexpr qint64 maximumFeedSize = qint64(4) * 1024 * 1024;
 
     // The program's one updater: the main bundle's feed and the standard user defaults.
     static Updater& shared();
