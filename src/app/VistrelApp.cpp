@@ -1,9 +1,11 @@
 #include "VistrelApp.h"
 
+#include "AppCommands.h"
 #include "AppDelegate.h"
 #include "ContentView.h"
 #include "ViewModel.h"
 
+#include <ContactForm/ContactForm.h>
 #include <overlay/OverlayGen.h>
 #include <platform/AppKit/DocumentGroup.h>
 #include <platform/AppKit/DocumentWindow.h>
@@ -36,7 +38,8 @@ void addImportExportCommands(QMenu& menu, platform::DocumentWindow& window,
 }
 
 VistrelApp::VistrelApp(QObject* parent)
-    : QObject(parent), appDelegate_(std::make_unique<AppDelegate>()) {
+    : QObject(parent), contactForm_(std::make_unique<contactform::ContactForm>()),
+      appDelegate_(std::make_unique<AppDelegate>()) {
     auto editor = [this](platform::FileDocument& document,
                          platform::DocumentWindow& window) -> QWidget* {
         auto* content = new ContentView(static_cast<ViewModel&>(document), appDelegate_.get());
@@ -51,9 +54,29 @@ VistrelApp::VistrelApp(QObject* parent)
                             [this](QMenu& menu, platform::DocumentWindow& window) {
                                 addImportExportCommands(menu, window, *appDelegate_);
                             });
+    documents_->addCommands(
+        platform::CommandPlacement::appInfo,
+        [](QMenu& menu, platform::DocumentWindow&) { addUpdatesCommands(menu); });
+    documents_->addCommands(platform::CommandPlacement::help,
+                            [form = contactForm_.get()](QMenu& menu, platform::DocumentWindow&) {
+                                addHelpCommands(menu, *form);
+                            });
+    // The settings scene is made with the application, so that its updates tab installs the
+    // delegate that chooses the update feed before the first check; once closed, the window is
+    // made anew the next time.
+    settings_ = makeSettingsWindow();
+    documents_->setSettings([this]() -> QWidget* {
+        if (QWidget* made = settings_) {
+            settings_ = nullptr;
+            return made;
+        }
+        return makeSettingsWindow();
+    });
 }
 
-VistrelApp::~VistrelApp() = default;
+VistrelApp::~VistrelApp() {
+    delete settings_.data();
+}
 
 void VistrelApp::launch(const QStringList& files) {
     documents_->launch(files);

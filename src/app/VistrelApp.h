@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
 class QMenu;
+class QWidget;
+
+namespace contactform {
+class ContactForm;
+}
 
 namespace platform {
 class DocumentGroup;
@@ -29,7 +35,8 @@ void addImportExportCommands(QMenu& menu, platform::DocumentWindow& window,
                              const AppDelegate& appDelegate);
 
 // The application: its document scene of overlay documents, one window per document with a
-// ContentView as its content, and the commands it adds to the windows' menus.
+// ContentView as its content, its settings window, and the commands it adds to the windows'
+// menus. It holds the feedback form for the whole run.
 class VistrelApp : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +44,7 @@ public:
     ~VistrelApp() override;
 
     platform::DocumentGroup& documents() const { return *documents_; }
+    contactform::ContactForm& contactForm() const { return *contactForm_; }
     AppDelegate& appDelegate() const { return *appDelegate_; }
 
     // Opens the files given on the command line, or a new document when none opens; then
@@ -44,8 +52,11 @@ public:
     void launch(const QStringList& files);
 
 private:
+    std::unique_ptr<contactform::ContactForm> contactForm_;
     std::unique_ptr<AppDelegate> appDelegate_;
     std::unique_ptr<platform::DocumentGroup> documents_;
+    // The settings window made with the application, until it is first shown.
+    QPointer<QWidget> settings_;
 };
 
 // The program: runs the application on the command line's files; returns the event loop's exit
