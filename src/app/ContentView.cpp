@@ -1,9 +1,13 @@
 #include "ContentView.h"
 
+#include "AppDelegate.h"
 #include "AspectRatioList.h"
+#include "FormSection.h"
 #include "Inspector.h"
 #include "OverlayCanvas.h"
 #include "OverlayTreeEdits.h"
+#include "SetOverlayAction.h"
+#include "SidebarMetrics.h"
 #include "ViewModel.h"
 
 #include <overlay/OverlayGen.h>
@@ -13,7 +17,6 @@
 #include <platform/Foundation/Logging.h>
 
 #include <QAction>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStyle>
@@ -38,7 +41,7 @@ QToolButton* barButton(const QString& symbol, const QString& name, QWidget* pare
 }
 } // namespace
 
-ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
+ContentView::ContentView(ViewModel& overlayModel, AppDelegate* appDelegate, QWidget* parent)
     : QWidget(parent), overlayModel_(overlayModel) {
     setMinimumSize(800, 400);
 
@@ -55,7 +58,7 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
 
     auto* sidebar = new QSplitter(Qt::Vertical, splitView_);
     sidebar->setChildrenCollapsible(false);
-    sidebar->setMinimumWidth(256);
+    sidebar->setMinimumWidth(sidebarWidth);
     splitView_->addWidget(sidebar);
     splitView_->setStretchFactor(0, 1);
     splitView_->setStretchFactor(1, 0);
@@ -80,13 +83,10 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     auto* listLayout = new QVBoxLayout(frameLineListPane_);
     listLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addWidget(frameLineListPane_, 1);
-    auto* divider = new QFrame(lower);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    lowerLayout->addWidget(divider);
+    lowerLayout->addWidget(divider());
 
     auto* bar = new QWidget(lower);
-    bar->setFixedHeight(28);
+    bar->setFixedHeight(barHeight);
     auto* barLayout = new QHBoxLayout(bar);
     const int padding = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     barLayout->setContentsMargins(padding, 0, padding, 0);
@@ -107,6 +107,10 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     frameLineList_ =
         new AspectRatioList(overlayModel_.overlay(), selectionBinding(), frameLineListPane_);
     listLayout->addWidget(frameLineList_);
+    // The panes share the sidebar's height in proportion to what they prefer, so the list
+    // shows about ten rows.
+    sidebar->setSizes(
+        {inspectorPane_->sizeHint().height(), frameLineList_->sizeHint().height() + barHeight});
 
     // Toolbar items.
     toolbar_ = new QToolBar(tr("Toolbar"), this);
@@ -117,15 +121,16 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     setOverlayAction_ = toolbar_->addAction(
         platform::systemImage(QStringLiteral("rectangle.on.rectangle")), tr("Set Overlay"));
     setOverlayAction_->setToolTip(tr("Set the rendered PNG as the overlay in Capture One"));
-    // Enabled only while a Capture One is running; none is ever found without the scripting
-    // bridge, so it stays off.
-    setOverlayAction_->setEnabled(false);
+    // Enabled only while the delegate has found a Capture One running.
+    setOverlayAction_->setEnabled(appDelegate && appDelegate->captureOneIsRunning());
+    if (appDelegate)
+        connect(appDelegate, &AppDelegate::captureOneIsRunningChanged, setOverlayAction_,
+                &QAction::setEnabled);
     connect(setOverlayAction_, &QAction::triggered, this, &ContentView::setAsOverlay);
     exportAction_ = toolbar_->addAction(
         platform::systemImage(QStringLiteral("square.and.arrow.up")), tr("Export"));
     connect(exportAction_, &QAction::triggered, this, [this] { setPresentExporter(true); });
 
-    const int sidebarWidth = 256;
     splitView_->setSizes({std::max(width() - sidebarWidth, 1), sidebarWidth});
 }
 
@@ -157,8 +162,7 @@ void ContentView::exportPNG() {
 }
 
 void ContentView::setAsOverlay() {
-    // Handing the overlay to Capture One needs a running Capture One, found through its
-    // scripting bridge; none is found here, so the action stops before writing anything.
+    vistrels::setOverlayAction(overlayModel_.overlay(), this);
 }
 
 void ContentView::addFrameLine() {
