@@ -43,7 +43,7 @@ TEST(DateDifference, CountsWholeUnitsOfOneKindTowardZero) {
 
 TEST(DateFormatter, StringForNowFormatsTheMomentOfTheCall) {
     kx::DateFormatter formatter;
-    formatter.dateFormat = "yyyy-MM-ddTHH:mm:ss.zzz";
+    formatter.dateFormat = "yyyy-MM-dd'T'HH:mm:ss.SSS";
     formatter.timeZone = QTimeZone::utc();
     formatter.locale = QLocale::c();
 
