@@ -71,6 +71,7 @@ public:
           shown_(withoutRepeatedIds(data_.get(), children)) {}
 
     const platform::Binding<Data>& data() const { return data_; }
+    using QAbstractItemModel::setData; // the model's own, beside the binding's
     void setData(platform::Binding<Data> data) { data_ = std::move(data); }
     Children<E> children() const { return children_; }
     bool animateMoves() const { return animateMoves_; }
