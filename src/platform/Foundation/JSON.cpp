@@ -35,7 +35,7 @@ private:
     void newLine(int depth) {
         if (pretty_) {
             out_ += '\n';
-            out_ += QByteArray(2 * depth, ' ');
+            out_ += QByteArray(qsizetype(2) * depth, ' ');
         }
     }
 
@@ -193,7 +193,7 @@ Value fromJson(const QJsonValue& json, int depth) {
         return Value(json.toString());
     case QJsonValue::Array: {
         Value::Array items;
-        for (const QJsonValue& item : json.toArray())
+        for (const auto& item : json.toArray())
             items.push_back(fromJson(item, depth + 1));
         return Value(std::move(items));
     }

@@ -164,7 +164,7 @@ private:
             unit = refSize_;
             break;
         case marker::dictionary:
-            unit = 2 * refSize_;
+            unit = std::uint64_t(2) * refSize_;
             break;
         default: // UIDs, sets and unknown markers
             corrupt("marker");

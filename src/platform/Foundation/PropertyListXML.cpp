@@ -618,7 +618,7 @@ private:
     void writeData(const QByteArray& data, int depth) {
         xml_.writeStartElement(QStringLiteral("data"));
         const QByteArray base64 = data.toBase64();
-        const qsizetype lineLength = std::max(16, 76 - 8 * depth) / 4 * 4;
+        const qsizetype lineLength = std::max<qsizetype>(16, 76 - qsizetype(8) * depth) / 4 * 4;
         for (qsizetype at = 0; at < base64.size(); at += lineLength) {
             newLine(depth);
             xml_.writeCharacters(QString::fromLatin1(base64.mid(at, lineLength)));
