@@ -64,8 +64,8 @@ public:
     const Drawable& get() const { return *value_; }
     const Drawable* operator->() const { return value_.get(); }
     const std::type_info& type() const {
-        const Drawable& drawable = *value_;
-        return typeid(drawable);
+        const Drawable& value = *value_;
+        return typeid(value);
     }
     // The concrete value when it is a T (or derives from it), else null.
     template <class T> const T* as() const { return dynamic_cast<const T*>(value_.get()); }

@@ -25,7 +25,6 @@ public:
     Value& set(const QString& key, Value value);
     bool remove(const QString& key);
 
-    // Defined below Value: the entry type is complete only there.
     std::size_t size() const;
     bool empty() const;
     const std::vector<Entry>& entries() const { return entries_; }
@@ -112,6 +111,7 @@ private:
         v_;
 };
 
+// Defined once Value is complete, which an entry needs.
 inline std::size_t Dictionary::size() const {
     return entries_.size();
 }
