@@ -150,13 +150,11 @@ QString Value::kindDescription() const {
     switch (type()) {
     case Type::Null:
         return QStringLiteral("a null value");
-    case Type::Bool:
-        return QStringLiteral("a number");
+    case Type::Bool: // as Foundation names them
     case Type::Integer:
     case Type::Real:
         return QStringLiteral("a number");
     case Type::String:
-        return QStringLiteral("a string/data");
     case Type::Data:
         return QStringLiteral("a string/data");
     case Type::Date:
