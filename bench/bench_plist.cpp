@@ -20,7 +20,6 @@
 #include <map>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,12 +150,22 @@ void readInFreshProcess(const std::string& name, const QString& path) {
     const ssize_t n = spawned == 0 ? ::read(pipeEnds[0], output, sizeof output - 1) : -1;
     close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    if (spawned != 0 || wait4(child, &status, 0, &usage) < 0)
+    if (spawned != 0 || waitpid(child, &status, 0) < 0)
         return;
-    std::printf("plist-read %s bytes=%lld %.*s peak_rss_mb=%.1f\n", name.c_str(),
-                (long long)QFileInfo(path).size(), int(n > 0 ? n - 1 : 0), output,
-                double(usage.ru_maxrss) / 1024.0);
+    std::printf("plist-read %s bytes=%lld %.*s\n", name.c_str(), (long long)QFileInfo(path).size(),
+                int(n > 0 ? n - 1 : 0), output);
+}
+
+// The peak resident memory of this process's own address space (the rusage figure of a spawned
+// child also counts its parent's, from before the exec).
+double peakResidentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
 }
 
 int readOnce(const char* path) {
@@ -167,8 +176,9 @@ int readOnce(const char* path) {
     QElapsedTimer timer;
     timer.start();
     const bool accepted = read(bytes);
-    std::printf("ms=%.2f result=%s\n", double(timer.nsecsElapsed()) / 1e6,
-                accepted ? "accepted" : "refused");
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("ms=%.2f result=%s peak_rss_mb=%.1f\n", ms, accepted ? "accepted" : "refused",
+                peakResidentMegabytes());
     return 0;
 }
 
