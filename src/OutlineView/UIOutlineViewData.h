@@ -85,10 +85,6 @@ public:
     using OutlineItemModel::setData;
 
     const platform::Binding<Data>& data() const { return data_; }
-<<<<<<< HEAD
-    using QAbstractItemModel::setData; // the model's own, beside the binding's
-    void setData(platform::Binding<Data> data) { data_ = std::move(data); }
-=======
     // The tree as `data` delivered it when it was stored (without repeated IDs).
     const Data& lastTree() const { return lastTree_; }
     // Stores the binding and the tree it delivers now.
@@ -96,7 +92,6 @@ public:
         data_ = std::move(data);
         lastTree_ = std::move(tree);
     }
->>>>>>> main
     Children<E> children() const { return children_; }
     bool animateMoves() const { return animateMoves_; }
 
