@@ -4,10 +4,10 @@
 
 #include <Pictor2/Sketch.h>
 #include <platform/CoreGraphics/PNGEncoder.h>
+#include <platform/Foundation/FileWrapper.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -120,18 +120,9 @@ void CoreGraphicsRenderer::writePNG(const QString& path) const {
 }
 
 void CoreGraphicsRenderer::writeImage(FileType type, const QString& path) const {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw platform::GenericError(QStringLiteral("The folder “%1” couldn’t be created.")
-                                         .arg(QFileInfo(folder).fileName()),
-                                     QStringLiteral("No folder can be made at %1.").arg(folder));
-    const QByteArray bytes = render(type);
-    // Written beside the target and renamed over it, so a failed write leaves the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw platform::GenericError(
-            QStringLiteral("The file “%1” couldn’t be saved.").arg(QFileInfo(path).fileName()),
-            file.errorString());
+    // The folder is made before the picture is encoded, so it stays when encoding fails.
+    platform::createDirectory(QFileInfo(path).absolutePath());
+    platform::writeAtomically(path, render(type));
 }
 
 void CoreGraphicsRenderer::writePNG(const QString& name, const QString& folder,
