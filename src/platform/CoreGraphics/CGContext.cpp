@@ -5,6 +5,7 @@
 #include <QColorSpace>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <cmath>
 #include <cstdlib>
@@ -98,8 +99,30 @@ struct CGContext::Private {
             width = widest;
         }
         p.setTransform(world);
+        if (image) {
+            // Bitmaps fill the stroke's outline: Qt's own stroking of lines up to a pixel wide
+            // gives pixels that depend on where the device's edges lie, and a picture painted in
+            // bands must get the pixels it gets when painted whole.
+            const QPainterPath outline = QPainterPathStroker(pen(width)).createStroke(path);
+            p.setPen(Qt::NoPen);
+            p.setBrush(state.stroke.toQColor());
+            p.drawPath(outline);
+            return;
+        }
         p.setPen(pen(width));
         p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    }
+
+    // Fills a rectangle with the painter's brush. Bitmaps fill it as a path: Qt's fast
+    // rectangle fill gives edge pixels that depend on where the device's edges lie.
+    void drawRect(QPainter& p, const QRectF& rect) const {
+        if (!image) {
+            p.drawRect(rect);
+            return;
+        }
+        QPainterPath path;
+        path.addRect(rect);
         p.drawPath(path);
     }
 
@@ -157,7 +180,7 @@ struct CGContext::Private {
                     p.setOpacity(std::clamp(state.fillPatternAlpha, 0.0, 1.0));
                 for (const CGRect& r : rects)
                     if (r.isFinite())
-                        p.drawRect(r.toQRectF());
+                        drawRect(p, r.toQRectF());
                 p.setOpacity(1);
             }
         }
@@ -175,6 +198,20 @@ struct CGContext::Private {
 
 CGContext::CGContext(std::unique_ptr<Private> priv) : d(std::move(priv)) {}
 
+std::unique_ptr<CGContext> CGContext::overImage(std::unique_ptr<QImage> image,
+                                                const QTransform& base) {
+    auto priv = std::make_unique<Private>();
+    priv->ownPainter = std::make_unique<QPainter>();
+    if (!priv->ownPainter->begin(image.get()))
+        return nullptr;
+    priv->ownPainter->setRenderHint(QPainter::Antialiasing);
+    priv->image = std::move(image);
+    priv->painter = priv->ownPainter.get();
+    priv->base = base;
+    priv->state.world = base;
+    return std::unique_ptr<CGContext>(new CGContext(std::move(priv)));
+}
+
 std::unique_ptr<CGContext> CGContext::makeBitmap(std::int64_t width, std::int64_t height) {
     if (width < 1 || height < 1 || width > maximumBitmapSide || height > maximumBitmapSide)
         return nullptr;
@@ -191,17 +228,24 @@ std::unique_ptr<CGContext> CGContext::makeBitmap(std::int64_t width, std::int64_
         return nullptr;
     }
     image->setColorSpace(QColorSpace(QColorSpace::SRgb));
-    auto priv = std::make_unique<Private>();
-    priv->ownPainter = std::make_unique<QPainter>();
-    if (!priv->ownPainter->begin(image.get()))
-        return nullptr;
-    priv->ownPainter->setRenderHint(QPainter::Antialiasing);
-    priv->image = std::move(image);
-    priv->painter = priv->ownPainter.get();
     // The base space is y up from the bottom-left corner, as on the desktop platform.
-    priv->base = QTransform(1, 0, 0, -1, 0, static_cast<qreal>(height));
-    priv->state.world = priv->base;
-    return std::unique_ptr<CGContext>(new CGContext(std::move(priv)));
+    return overImage(std::move(image), QTransform(1, 0, 0, -1, 0, static_cast<qreal>(height)));
+}
+
+std::unique_ptr<CGContext> CGContext::makeBitmapBand(uchar* pixels, qsizetype bytesPerLine,
+                                                     std::int64_t width, std::int64_t rows,
+                                                     std::int64_t top, std::int64_t pictureHeight) {
+    constexpr std::int64_t most = std::numeric_limits<int>::max();
+    if (!pixels || width < 1 || rows < 1 || width > most || rows > most || top < 0 ||
+        pictureHeight - top < rows || bytesPerLine < width * 4)
+        return nullptr;
+    auto image = std::make_unique<QImage>(pixels, static_cast<int>(width), static_cast<int>(rows),
+                                          bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    if (image->isNull())
+        return nullptr;
+    // The whole picture's base space, moved up by the rows above the band.
+    return overImage(std::move(image),
+                     QTransform(1, 0, 0, -1, 0, static_cast<qreal>(pictureHeight - top)));
 }
 
 CGContext::CGContext(QPainter& painter) : d(std::make_unique<Private>()) {
@@ -333,7 +377,7 @@ void CGContext::clearRect(const CGRect& rect) {
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawRect(rect.toQRectF());
+    d->drawRect(p, rect.toQRectF());
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
