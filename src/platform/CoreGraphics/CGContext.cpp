@@ -100,6 +100,11 @@ struct CGContext::Private {
         }
         p.setTransform(world);
         if (image) {
+            // The stroke reaches at most a miter (five line widths) past its path.
+            const qreal scale =
+                std::hypot(world.m11(), world.m12()) + std::hypot(world.m21(), world.m22());
+            if (offDevice(p, world.mapRect(path.controlPointRect()), 5 * width * scale))
+                return;
             // Bitmaps fill the stroke's outline: Qt's own stroking of lines up to a pixel wide
             // gives pixels that depend on where the device's edges lie, and a picture painted in
             // bands must get the pixels it gets when painted whole.
@@ -114,6 +119,18 @@ struct CGContext::Private {
         p.drawPath(path);
     }
 
+    // Whether painting within `bounds` (in the device's pixels) widened by `margin` on every side
+    // leaves the bitmap's pixels untouched, antialiasing included. Bitmaps painted in bands ask
+    // this of every shape for every band, so it skips what lies outside before Qt's work on it.
+    bool offDevice(const QPainter& p, const QRectF& bounds, qreal margin) const {
+        const QPaintDevice* device = p.device();
+        const qreal m = margin + 2;
+        if (!device || !std::isfinite(m) || !bounds.isValid())
+            return false;
+        return !bounds.adjusted(-m, -m, m, m)
+                    .intersects(QRectF(0, 0, device->width(), device->height()));
+    }
+
     // Fills a rectangle with the painter's brush. Bitmaps fill it as a path: Qt's fast
     // rectangle fill gives edge pixels that depend on where the device's edges lie.
     void drawRect(QPainter& p, const QRectF& rect) const {
@@ -121,6 +138,8 @@ struct CGContext::Private {
             p.drawRect(rect);
             return;
         }
+        if (offDevice(p, p.transform().mapRect(rect), 0))
+            return;
         QPainterPath path;
         path.addRect(rect);
         p.drawPath(path);
@@ -435,6 +454,8 @@ void CGContext::fillPath() {
     const auto b = d->brush(p);
     if (!b)
         return;
+    if (d->image && d->offDevice(p, path->controlPointRect(), 0))
+        return; // the path is built in the bitmap's pixels
     path->setFillRule(Qt::WindingFill);
     p.setPen(Qt::NoPen);
     p.setBrush(*b);

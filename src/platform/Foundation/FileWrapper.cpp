@@ -311,8 +311,7 @@ private:
         if (!replacing_) {
             const int error = link(nativePath_);
             if (error == 0) {
-                if (const int closing = fd.close())
-                    fail(closing);
+                fd.close(); // the contents are on disk already
                 syncFolder(nativeFolder_);
                 return true;
             }
@@ -335,11 +334,12 @@ private:
         }
         if (!named)
             fail(EEXIST);
-        if (const int error = fd.close())
-            fail(error);
+        // Renamed at once: a writer killed in between leaves the named file, complete, for the
+        // next write of this file to remove.
         if (::rename(named->path().constData(), nativePath_.constData()) != 0)
             fail(errno);
         named->renamed();
+        fd.close(); // the contents are on disk already
         syncFolder(nativeFolder_);
         return true;
     }
