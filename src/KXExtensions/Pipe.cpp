@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 
+#include <platform/Foundation/Describe.h>
 #include <platform/Foundation/Error.h>
 #include <platform/Foundation/FileDescriptor.h>
 
@@ -40,11 +41,8 @@ std::optional<QString> Pipe::readStringToEndOfFile() {
 }
 
 void Pipe::printPipe() {
-    if (const auto text = readStringToEndOfFile()) {
-        const QByteArray bytes = text->toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-        std::fflush(stdout);
-    }
+    if (const auto text = readStringToEndOfFile())
+        platform::printLine(*text);
 }
 
 } // namespace kx

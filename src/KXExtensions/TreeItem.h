@@ -4,9 +4,8 @@
 // children and also holds its parent, so a node added with addChildren and its parent keep each
 // other alive until the link is broken by removeChildren or by assigning parent or children.
 
-#include "Describe.h"
-
 #include <platform/Foundation/Coding.h>
+#include <platform/Foundation/Describe.h>
 
 #include <QString>
 
@@ -150,8 +149,8 @@ public:
     { return !(a < b); }
 
     // "<TreeItem value depth>"
-    QString description() const requires Describable<T> {
-        return QStringLiteral("<TreeItem %1 %2>").arg(describe(object)).arg(depth());
+    QString description() const requires platform::Describable<T> {
+        return QStringLiteral("<TreeItem %1 %2>").arg(platform::describe(object)).arg(depth());
     }
 
     // Keyed: "object", then "children" (always written, empty for a leaf). The parent link is

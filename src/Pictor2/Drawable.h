@@ -63,7 +63,10 @@ public:
 
     const Drawable& get() const { return *value_; }
     const Drawable* operator->() const { return value_.get(); }
-    const std::type_info& type() const { return typeid(*value_); }
+    const std::type_info& type() const {
+        const Drawable& value = *value_;
+        return typeid(value);
+    }
     // The concrete value when it is a T (or derives from it), else null.
     template <class T> const T* as() const { return dynamic_cast<const T*>(value_.get()); }
 
