@@ -21,14 +21,15 @@ namespace {
 
 // Straight alpha from premultiplied: c × 255 / a rounded to nearest, [a][c]. Made by the
 // compiler, so a fresh process pays nothing for it until it reads it.
-constexpr std::array<uchar, 256 * 256> makeUnpremultiplyTable() {
-    std::array<uchar, 256 * 256> t{};
-    for (unsigned a = 1; a < 256; ++a)
-        for (unsigned c = 0; c < 256; ++c)
-            t[a * 256 + c] = static_cast<uchar>(std::min(255u, (c * 255 + a / 2) / a));
+constexpr std::size_t tableSize = std::size_t(256) * 256;
+constexpr std::array<uchar, tableSize> makeUnpremultiplyTable() {
+    std::array<uchar, tableSize> t{};
+    for (std::size_t a = 1; a < 256; ++a)
+        for (std::size_t c = 0; c < 256; ++c)
+            t[a * 256 + c] = static_cast<uchar>(std::min<std::size_t>(255, (c * 255 + a / 2) / a));
     return t;
 }
-constexpr std::array<uchar, 256 * 256> unpremultiplyTable = makeUnpremultiplyTable();
+constexpr std::array<uchar, tableSize> unpremultiplyTable = makeUnpremultiplyTable();
 
 using Layout = PNGWriter::Layout;
 
@@ -55,7 +56,7 @@ void straightRow(Layout layout, const uchar* src, uchar* dst, std::size_t width)
             a = src[3];
         }
         if (a != 255 && a != 0) {
-            const uchar* t = table + a * 256;
+            const uchar* t = table + std::size_t(a) * 256;
             r = t[r];
             g = t[g];
             b = t[b];
@@ -191,7 +192,7 @@ private:
     bool deflatePiece(const uchar* data, std::size_t length, int flush) {
         z_.next_in = const_cast<uchar*>(data);
         z_.avail_in = static_cast<uInt>(length);
-        std::array<uchar, 64 * 1024> buffer;
+        std::array<uchar, std::size_t(64) * 1024> buffer;
         for (;;) {
             z_.next_out = buffer.data();
             z_.avail_out = static_cast<uInt>(buffer.size());

@@ -89,7 +89,7 @@ std::optional<QByteArray> inflated(const char* data, std::size_t length, qsizety
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     z.avail_in = static_cast<uInt>(length);
     QByteArray out;
-    std::array<char, 64 * 1024> buffer;
+    std::array<char, std::size_t(64) * 1024> buffer;
     int rc = Z_OK;
     while (rc == Z_OK) {
         z.next_out = reinterpret_cast<Bytef*>(buffer.data());
