@@ -44,3 +44,10 @@ function(vistrels_resources subdir)
   endforeach()
   install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${subdir} DESTINATION ${VISTRELS_INSTALL_RESOURCE_DIR})
 endfunction()
+
+# The maker's web addresses, values of the packaging: the web site (home page, update feeds,
+# feedback endpoint) and the knowledge base (help pages). The defaults are placeholders under the
+# reserved example domain.
+set(VISTRELS_WEBSITE_URL "https://www.quillon.example" CACHE STRING "The maker's web site")
+set(VISTRELS_KNOWLEDGE_BASE_URL "https://help.quillon.example"
+    CACHE STRING "The maker's knowledge base")

@@ -19,6 +19,12 @@
 
 namespace kx {
 
+// Values ordered by their own <.
+template <class T>
+concept LessThanComparable = requires(const T& x) {
+    x < x;
+};
+
 template <class T>
 requires std::equality_comparable<T>
 class TreeItem : public std::enable_shared_from_this<TreeItem<T>> {
@@ -131,22 +137,18 @@ public:
 
     // Nodes are equal when their values are; parents and children are not compared.
     friend bool operator==(const TreeItem& a, const TreeItem& b) { return a.object == b.object; }
-    friend bool operator<(const TreeItem& a, const TreeItem& b) requires requires(const T& x) {
-        x < x;
+    friend bool operator<(const TreeItem& a, const TreeItem& b) requires LessThanComparable<T> {
+        return a.object < b.object;
     }
-    { return a.object < b.object; }
-    friend bool operator>(const TreeItem& a, const TreeItem& b) requires requires(const T& x) {
-        x < x;
+    friend bool operator>(const TreeItem& a, const TreeItem& b) requires LessThanComparable<T> {
+        return b < a;
     }
-    { return b < a; }
-    friend bool operator<=(const TreeItem& a, const TreeItem& b) requires requires(const T& x) {
-        x < x;
+    friend bool operator<=(const TreeItem& a, const TreeItem& b) requires LessThanComparable<T> {
+        return !(b < a);
     }
-    { return !(b < a); }
-    friend bool operator>=(const TreeItem& a, const TreeItem& b) requires requires(const T& x) {
-        x < x;
+    friend bool operator>=(const TreeItem& a, const TreeItem& b) requires LessThanComparable<T> {
+        return !(a < b);
     }
-    { return !(a < b); }
 
     // "<TreeItem value depth>"
     QString description() const requires platform::Describable<T> {

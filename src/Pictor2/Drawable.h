@@ -50,13 +50,16 @@ protected:
     DrawableBase& operator=(const DrawableBase&) = default;
 };
 
+// A drawable type that can be held by value.
+template <class T>
+concept ConcreteDrawable = std::derived_from<T, Drawable> && !std::is_abstract_v<T>;
+
 // A type-erased drawable: holds its own (immutable, shared) copy of a concrete drawable and
 // answers the drawable operations of that concrete type.
 class AnyDrawable {
 public:
-    template <class T>
-    requires std::derived_from<T, Drawable> &&(!std::is_abstract_v<T>)AnyDrawable(T value)
-        : value_(std::make_shared<const T>(std::move(value))) {}
+    template <ConcreteDrawable T>
+    AnyDrawable(T value) : value_(std::make_shared<const T>(std::move(value))) {}
 
     // A copy of whatever concrete drawable `drawable` is.
     static AnyDrawable of(const Drawable& drawable) { return AnyDrawable(drawable.copy()); }

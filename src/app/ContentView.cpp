@@ -1,9 +1,11 @@
 #include "ContentView.h"
 
 #include "AspectRatioList.h"
+#include "FormSection.h"
 #include "Inspector.h"
 #include "OverlayCanvas.h"
 #include "OverlayTreeEdits.h"
+#include "SidebarMetrics.h"
 #include "ViewModel.h"
 
 #include <overlay/OverlayGen.h>
@@ -13,7 +15,6 @@
 #include <platform/Foundation/Logging.h>
 
 #include <QAction>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStyle>
@@ -55,7 +56,7 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
 
     auto* sidebar = new QSplitter(Qt::Vertical, splitView_);
     sidebar->setChildrenCollapsible(false);
-    sidebar->setMinimumWidth(256);
+    sidebar->setMinimumWidth(sidebarWidth);
     splitView_->addWidget(sidebar);
     splitView_->setStretchFactor(0, 1);
     splitView_->setStretchFactor(1, 0);
@@ -80,13 +81,10 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     auto* listLayout = new QVBoxLayout(frameLineListPane_);
     listLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addWidget(frameLineListPane_, 1);
-    auto* divider = new QFrame(lower);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    lowerLayout->addWidget(divider);
+    lowerLayout->addWidget(divider());
 
     auto* bar = new QWidget(lower);
-    bar->setFixedHeight(28);
+    bar->setFixedHeight(barHeight);
     auto* barLayout = new QHBoxLayout(bar);
     const int padding = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     barLayout->setContentsMargins(padding, 0, padding, 0);
@@ -107,6 +105,10 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     frameLineList_ =
         new AspectRatioList(overlayModel_.overlay(), selectionBinding(), frameLineListPane_);
     listLayout->addWidget(frameLineList_);
+    // The panes share the sidebar's height in proportion to what they prefer, so the list
+    // shows about ten rows.
+    sidebar->setSizes(
+        {inspectorPane_->sizeHint().height(), frameLineList_->sizeHint().height() + barHeight});
 
     // Toolbar items.
     toolbar_ = new QToolBar(tr("Toolbar"), this);
@@ -125,7 +127,6 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
         platform::systemImage(QStringLiteral("square.and.arrow.up")), tr("Export"));
     connect(exportAction_, &QAction::triggered, this, [this] { setPresentExporter(true); });
 
-    const int sidebarWidth = 256;
     splitView_->setSizes({std::max(width() - sidebarWidth, 1), sidebarWidth});
 }
 

@@ -1,8 +1,10 @@
 #include "VistrelApp.h"
 
+#include "AppCommands.h"
 #include "ContentView.h"
 #include "ViewModel.h"
 
+#include <ContactForm/ContactForm.h>
 #include <overlay/OverlayGen.h>
 #include <platform/AppKit/DocumentGroup.h>
 #include <platform/AppKit/DocumentWindow.h>
@@ -29,7 +31,8 @@ void addImportExportCommands(QMenu& menu, platform::DocumentWindow& window,
                      [w = &window] { platform::sendAction(MenuCommands::setAsOverlay, w); });
 }
 
-VistrelApp::VistrelApp(QObject* parent) : QObject(parent) {
+VistrelApp::VistrelApp(QObject* parent)
+    : QObject(parent), contactForm_(std::make_unique<contactform::ContactForm>()) {
     auto editor = [](platform::FileDocument& document,
                      platform::DocumentWindow& window) -> QWidget* {
         auto* content = new ContentView(static_cast<ViewModel&>(document));
@@ -44,9 +47,29 @@ VistrelApp::VistrelApp(QObject* parent) : QObject(parent) {
                             [](QMenu& menu, platform::DocumentWindow& window) {
                                 addImportExportCommands(menu, window, false);
                             });
+    documents_->addCommands(
+        platform::CommandPlacement::appInfo,
+        [](QMenu& menu, platform::DocumentWindow&) { addUpdatesCommands(menu); });
+    documents_->addCommands(platform::CommandPlacement::help,
+                            [form = contactForm_.get()](QMenu& menu, platform::DocumentWindow&) {
+                                addHelpCommands(menu, *form);
+                            });
+    // The settings scene is made with the application, so that its updates tab installs the
+    // delegate that chooses the update feed before the first check; once closed, the window is
+    // made anew the next time.
+    settings_ = makeSettingsWindow();
+    documents_->setSettings([this]() -> QWidget* {
+        if (QWidget* made = settings_) {
+            settings_ = nullptr;
+            return made;
+        }
+        return makeSettingsWindow();
+    });
 }
 
-VistrelApp::~VistrelApp() = default;
+VistrelApp::~VistrelApp() {
+    delete settings_.data();
+}
 
 void VistrelApp::launch(const QStringList& files) {
     documents_->launch(files);
@@ -71,8 +94,7 @@ int main(int argc, char** argv) {
 
     VistrelApp app;
     app.launch(parser.positionalArguments());
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }
 
 } // namespace vistrels

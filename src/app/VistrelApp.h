@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
 class QMenu;
+class QWidget;
+
+namespace contactform {
+class ContactForm;
+}
 
 namespace platform {
 class DocumentGroup;
@@ -26,7 +32,8 @@ void addImportExportCommands(QMenu& menu, platform::DocumentWindow& window,
                              bool captureOneIsRunning);
 
 // The application: its document scene of overlay documents, one window per document with a
-// ContentView as its content, and the commands it adds to the windows' menus.
+// ContentView as its content, its settings window, and the commands it adds to the windows'
+// menus. It holds the feedback form for the whole run.
 class VistrelApp : public QObject {
     Q_OBJECT
 public:
@@ -34,15 +41,20 @@ public:
     ~VistrelApp() override;
 
     platform::DocumentGroup& documents() const { return *documents_; }
+    contactform::ContactForm& contactForm() const { return *contactForm_; }
 
     // Opens the files given on the command line, or a new document when none opens.
     void launch(const QStringList& files);
 
 private:
+    std::unique_ptr<contactform::ContactForm> contactForm_;
     std::unique_ptr<platform::DocumentGroup> documents_;
+    // The settings window made with the application, until it is first shown.
+    QPointer<QWidget> settings_;
 };
 
-// The program: runs the application on the command line's files; returns 0 when it ends.
+// The program: runs the application on the command line's files; returns the event loop's exit
+// code (0 when the application quits normally).
 int main(int argc, char** argv);
 
 } // namespace vistrels

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NumberText.h"
+
 #include <QString>
 
 #include <pugixml.hpp>
@@ -38,8 +40,7 @@ public:
     // plain decimal, any text unchanged.
     void addAttribute(const QString& value, const QString& key) { setAttribute(key, value); }
     void addAttribute(double value, const QString& key);
-    template <std::integral Integer>
-    requires(!std::same_as<Integer, bool>) void addAttribute(Integer value, const QString& key) {
+    template <NonBoolIntegral Integer> void addAttribute(Integer value, const QString& key) {
         setAttribute(key, QString::number(value));
     }
     pugi::xml_node node() const { return node_; }
