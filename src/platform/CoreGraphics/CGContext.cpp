@@ -125,7 +125,10 @@ struct CGContext::Private {
     bool offDevice(const QPainter& p, const QRectF& bounds, qreal margin) const {
         const QPaintDevice* device = p.device();
         const qreal m = margin + 2;
-        if (!device || !std::isfinite(m) || !bounds.isValid())
+        // A line's bounds have no height or no width: only what is not finite is left alone.
+        if (!device || !std::isfinite(m) || !std::isfinite(bounds.left()) ||
+            !std::isfinite(bounds.top()) || !std::isfinite(bounds.right()) ||
+            !std::isfinite(bounds.bottom()))
             return false;
         return !bounds.adjusted(-m, -m, m, m)
                     .intersects(QRectF(0, 0, device->width(), device->height()));
@@ -440,9 +443,14 @@ void CGContext::strokePath() {
     if (!path || !d->strokes())
         return;
     QPainter& p = d->target();
+    // The path was built in the painter's coordinates; the line width is in user space. A
+    // stroke reaches at most a miter (five line widths) past its path.
+    const QTransform& w = d->state.world;
+    const qreal scale = std::hypot(w.m11(), w.m12()) + std::hypot(w.m21(), w.m22());
+    if (d->image && d->offDevice(p, path->controlPointRect(), 5 * d->state.lineWidth * scale))
+        return;
     d->prepare(p);
-    // The path was built in the painter's coordinates; the line width is in user space.
-    d->stroke(p, d->state.world.inverted().map(*path));
+    d->stroke(p, w.inverted().map(*path));
 }
 
 void CGContext::fillPath() {
