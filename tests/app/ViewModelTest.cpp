@@ -180,7 +180,11 @@ TEST(ViewModelTest, PngsCarryTheirDescriptionWhereTheAttributeCannotGo) {
     // 500 frame lines: a property list beyond what any Linux file system holds in an attribute.
     auto document = std::make_unique<ViewModel>();
     document->overlay().setSize(pictor::Size(300, 200, 0));
-    document->overlay().setRatios(std::vector<AspectRatio>(500, AspectRatio::defaultRatio()));
+    // Each its own (its own id): equal frame lines would be written once and take no room.
+    std::vector<AspectRatio> ratios;
+    for (int i = 0; i < 500; ++i)
+        ratios.push_back(AspectRatio::defaultRatio());
+    document->overlay().setRatios(std::move(ratios));
     const QString folder = testsupport::temporaryDirectory();
     const QString path = folder + "/many.png";
     testsupport::LogCapture log;
