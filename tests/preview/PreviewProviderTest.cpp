@@ -114,13 +114,9 @@ TEST(PreviewProvider, HandsBackTheReadingOrDecodingErrorUnchanged) {
     };
     // An exported PNG carries the document in its extended attribute, but is not a document.
     const QString png = dir + "/overlay_3x2.png";
-    try {
-        platform::writeAtomically(png, overlay->render(),
-                                  {{utTypeAspectRatio().identifier(), document}});
-    } catch (const platform::AtomicWriteError& e) {
-        ASSERT_EQ(e.code, ENOTSUP); // a folder without extended attributes: the PNG alone
-        platform::writeAtomically(png, overlay->render());
-    }
+    // (On a file system without extended attributes the PNG alone.)
+    platform::writeAtomically(png, overlay->render(),
+                              {{utTypeAspectRatio().identifier(), document, true}});
     const QString plainPng = writeFile(dir + "/plain.png", overlay->render());
 
     struct Case {

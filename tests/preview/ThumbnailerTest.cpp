@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <Python.h>
-#include <cerrno>
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
@@ -369,14 +368,10 @@ TEST_F(Thumbnailer, HostileDocumentsGiveAThumbnailOrOneLineOfErrorAndNoFile) {
          [&] {
              const OverlayGen overlay(300, 200, 0, Color::clear(), {AspectRatio::defaultRatio()});
              QString png = path("overlay_1x1.png");
-             try {
-                 platform::writeAtomically(
-                     png, overlay.render(),
-                     {{"vistrel.aspect-ratio", platform::PropertyListEncoder().encode(overlay)}});
-             } catch (const platform::AtomicWriteError& e) {
-                 EXPECT_EQ(e.code, ENOTSUP);
-                 platform::writeAtomically(png, overlay.render());
-             }
+             // (On a file system without extended attributes the PNG alone.)
+             platform::writeAtomically(
+                 png, overlay.render(),
+                 {{"vistrel.aspect-ratio", platform::PropertyListEncoder().encode(overlay), true}});
              return png;
          },
          error},
