@@ -295,7 +295,10 @@ void makeFiles(Files& f) {
         c = char(random.generate());
     add("garbage-512KB", f.write("garbage.vistrel", garbage));
     add("bplist-header-garbage", f.write("bplist.vistrel", "bplist00" + garbage));
-    add("shared-references-1MB", f.write("shared.vistrel", sharedReferences(1000000)));
+    // One frame line listed 24 000 times by reference: within the reader's memory budget, so
+    // 24 000 frame lines to draw; and a million times, beyond it.
+    add("shared-references-24000", f.write("shared-24000.vistrel", sharedReferences(24000)));
+    add("shared-references-1000000", f.write("shared.vistrel", sharedReferences(1000000)));
     // The largest document the thumbnailer reads: frame lines up to its file size limit.
     QByteArray full;
     for (int n = 1000;; n += 250) {

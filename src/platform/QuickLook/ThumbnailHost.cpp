@@ -44,6 +44,8 @@ QString reasonOf(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const DecodingError& e) {
         QString detail = e.debugDescription();
+        if (const auto& underlying = e.context().underlyingError)
+            detail += u' ' + underlying->localizedDescription();
         if (!e.codingPath().empty())
             detail += QStringLiteral(" At “%1”.").arg(codingPathText(e.codingPath()));
         return detail.isEmpty() ? e.localizedDescription()
