@@ -54,10 +54,10 @@ QString wholeNumberText(double value) {
 } // namespace
 
 QString OverlayGen::description() const {
-    QStringList items{QStringLiteral("overlay")};
+    QStringList items;
     for (const AspectRatio& ratio : ratios_)
         items << wholeNumberText(ratio.width) + QLatin1Char('x') + wholeNumberText(ratio.height);
-    return items.join(QLatin1Char('_'));
+    return QStringLiteral("overlay_") + items.join(QLatin1Char('_'));
 }
 
 void OverlayGen::encode(platform::Encoder& encoder) const {

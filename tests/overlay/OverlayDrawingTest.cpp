@@ -114,6 +114,7 @@ TEST(OverlayBody, NestedFramesFitTheirParentAndCentreOnTheCanvas) {
 }
 
 TEST(OverlayBody, DegenerateFramesStillBuild) {
+    const pictor::VisibleArea canvasArea{0, 0, 3000, 2000, 1};
     AspectRatio zero = line(0, 0);
     zero.rowType = GridType::pixels(10);
     AspectRatio heavy = line(1, 1, 3000);
@@ -124,13 +125,13 @@ TEST(OverlayBody, DegenerateFramesStillBuild) {
     const Grid& zeroGrid = gridOf(frameDrawing(body, 0));
     EXPECT_EQ(zeroGrid.baseRect.width, 2990.0);
     EXPECT_TRUE(std::isnan(zeroGrid.baseRect.height));
-    EXPECT_TRUE(zeroGrid.rowLines().empty());
+    EXPECT_TRUE(zeroGrid.rowLines(canvasArea).empty());
 
     // A weight beyond the fitted side gives a rectangle of negative size, and lines from its
     // first corner by negative offsets.
     const Grid& heavyGrid = gridOf(frameDrawing(body, 1));
     EXPECT_EQ(heavyGrid.baseRect.width, -1000.0);
-    const auto columns = heavyGrid.columnLines();
+    const auto columns = heavyGrid.columnLines(canvasArea);
     ASSERT_EQ(columns.size(), 2u);
     const double left = heavyGrid.baseRect.points()[0].x;
     EXPECT_DOUBLE_EQ(columns[0].start.x - left, -1000.0 / 3);

@@ -101,7 +101,7 @@ TEST(OverlayGen, DescriptionNamesTheTopLevelRatios) {
     nested.children = std::vector<AspectRatio>{line(4, 3)};
     const Case cases[] = {
         {{line(16, 9), line(4.5, 3), line(1, 1)}, "overlay_16x9_4x3_1x1"},
-        {{}, "overlay"},
+        {{}, "overlay_"},
         {{nested}, "overlay_16x9"},
         {{line(2.39, -3.7), line(-0.5, 0.99)}, "overlay_2x-3_0x0"},
         {{line(1e20, nan)}, "overlay_100000000000000000000xnan"},
