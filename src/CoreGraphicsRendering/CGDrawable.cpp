@@ -185,8 +185,19 @@ void strokeRect(platform::CGContext& context, const platform::CGRect& rect,
         context.strokeRect(rect);
         return;
     }
-    // The stroke is the band between the outline grown and shrunk by half the line width (the
-    // corners of a rectangle's mitred outline are square): fill what of it reaches the device.
+    const double bx0 = v.origin.x - reach, bx1 = v.origin.x + v.size.width + reach;
+    const double by0 = v.origin.y - reach, by1 = v.origin.y + v.size.height + reach;
+    if (half <= std::max(v.size.width, v.size.height)) {
+        // Sides moved to the grown box lie beyond the device with all their stroke.
+        const double cx0 = std::max(x0, bx0), cx1 = std::min(x1, bx1);
+        const double cy0 = std::max(y0, by0), cy1 = std::min(y1, by1);
+        if (cx0 <= cx1 && cy0 <= cy1)
+            context.strokeRect({cx0, cy0, cx1 - cx0, cy1 - cy0});
+        return;
+    }
+    // A line wider than the device: the stroke is the band between the outline grown and
+    // shrunk by half the line width (the corners of a rectangle's mitred outline are square);
+    // fill what of it reaches the device.
     const auto outer =
         clipped({x0 - half, y0 - half, x1 - x0 + 2 * half, y1 - y0 + 2 * half}, view);
     if (!outer)
