@@ -5,6 +5,8 @@
 //   varied: N frame lines cycling through five ratios and weights, every third with a
 //           translucent fill, every other one erasing, every seventh with a grid of 100 pixels.
 // The reference figure is the same paint of one frame line.
+// hostile: the 100 × 100 overlay of one 1 × 1 frame line with a line every pixel both ways and
+//          weight -1e7 (its frame ten million pixels wide), then weight +1e9.
 #include <CoreGraphicsRendering/SketchDrawing.h>
 #include <overlay/OverlayGen.h>
 #include <platform/CoreGraphics/CGContext.h>
@@ -53,6 +55,12 @@ std::unique_ptr<OverlayGen> varied(int n) {
         ratios.push_back(std::move(r));
     }
     return std::make_unique<OverlayGen>(3000, 2000, 0, Color::clear(), std::move(ratios));
+}
+
+std::unique_ptr<OverlayGen> hostile(double weight) {
+    AspectRatio r(1.0, 1.0, Color(1, 0, 0, 1), Color::clear(), weight, GridType::pixels(1),
+                  GridType::pixels(1), std::nullopt);
+    return std::make_unique<OverlayGen>(100, 100, 0, Color::clear(), std::vector{r});
 }
 
 std::map<std::string, std::vector<double>> timings;
@@ -107,6 +115,21 @@ void render(benchmark::State& state, const char* name, std::unique_ptr<OverlayGe
     }
 }
 
+void hostileGrid(benchmark::State& state) {
+    const double weight = state.range(0) == 0 ? -1e7 : 1e9;
+    const auto overlay = hostile(weight);
+    QImage window(1200, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        timings[key("canvas", "hostile", int(state.range(0)))].push_back(
+            millisecondsOf([&] { paintLikeTheCanvas(*overlay, window); }));
+        QByteArray png;
+        timings[key("render", "hostile", int(state.range(0)))].push_back(
+            millisecondsOf([&] { png = overlay->render(); }));
+        benchmark::DoNotOptimize(png);
+    }
+}
+
+BENCHMARK(hostileGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(canvas, copies, "copies", copies)
     ->Arg(1)
     ->Arg(1000)
@@ -147,5 +170,9 @@ int main(int argc, char** argv) {
                         median(timings[key(kind, name, 10000)]));
         }
     }
+    for (const char* kind : {"canvas", "render"})
+        std::printf("overlay-paint %s hostile weight_minus_1e7_ms=%.2f weight_1e9_ms=%.2f\n", kind,
+                    median(timings[key(kind, "hostile", 0)]),
+                    median(timings[key(kind, "hostile", 1)]));
     return 0;
 }

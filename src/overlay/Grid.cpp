@@ -20,21 +20,33 @@ struct Window {
     double high;
 };
 
+// What of a side's lines the device shows, in offsets from the side's start: `shown` is the
+// part of the side in view; lines up to `reach` beyond it still show (half their width and
+// the antialiasing); lines within `covered` are painted over later; of lines closer than
+// `pixel`, those at a multiple of the stride are kept. Kept lines that overlap become one band
+// when `merge` allows it or when lines had to be left out.
+struct LineView {
+    Window shown;
+    double reach;
+    double pixel;
+    double lineWidth;
+    bool merge;
+    std::optional<Window> covered;
+};
+
 // Paints the lines of `rule` that can show, in index order: `line` with a line's offset, or
-// `band` with the two ends of a run of lines that overlap one another, painted as one. `shown`
-// is the part of the side the device shows; lines up to `reach` beyond it still show (half
-// their width and the antialiasing); lines within `covered` are painted over later; of lines
-// closer than `pixel`, those at a multiple of the stride are kept. Kept lines that overlap
-// become one band when `merge` allows it or when lines had to be left out.
+// `band` with the two ends of a run of lines that overlap one another, painted as one.
 template <class Line, class Band>
-void paintShownLines(const LineRule& rule, Window shown, double reach, double pixel,
-                     double lineWidth, bool merge, std::optional<Window> covered, Line&& line,
-                     Band&& band) {
+void paintShownLines(const LineRule& rule, const LineView& view, Line&& line, Band&& band) {
+    const Window shown = view.shown;
+    const double reach = view.reach;
+    const double lineWidth = view.lineWidth;
+    const std::optional<Window>& covered = view.covered;
     if (rule.isEmpty() || !(shown.low <= shown.high))
         return;
-    const double stride = rule.stride(pixel);
+    const double stride = rule.stride(view.pixel);
     const double spacing = std::abs(rule.offset(stride) - rule.offset(0));
-    const bool bands = (merge || stride > 1) && spacing <= lineWidth;
+    const bool bands = (view.merge || stride > 1) && spacing <= lineWidth;
     const double span = shown.high - shown.low;
     // A line wider than the part shown covers it from farther away; of those only the nearest
     // one on each side is drawn, so the count stays bounded by the device.
@@ -168,8 +180,12 @@ void Grid::draw(platform::CGContext& context) const {
     };
     paintShownLines(
         LineRule(rowType, baseRect.height),
-        {v.origin.y - p[0].y, v.origin.y + v.size.height - p[0].y}, reach, view.rowPixel, width,
-        merge, coveredBand(baseRect.origin.y, p[0].y, hidden.rowBand),
+        {{v.origin.y - p[0].y, v.origin.y + v.size.height - p[0].y},
+         reach,
+         view.rowPixel,
+         width,
+         merge,
+         coveredBand(baseRect.origin.y, p[0].y, hidden.rowBand)},
         [&](double o) {
             cgr::strokeLine(context, {p[0].x, p[0].y + o}, {p[1].x, p[0].y + o}, view);
         },
@@ -179,8 +195,12 @@ void Grid::draw(platform::CGContext& context) const {
         });
     paintShownLines(
         LineRule(columnType, baseRect.width),
-        {v.origin.x - p[0].x, v.origin.x + v.size.width - p[0].x}, reach, view.columnPixel, width,
-        merge, coveredBand(baseRect.origin.x, p[0].x, hidden.columnBand),
+        {{v.origin.x - p[0].x, v.origin.x + v.size.width - p[0].x},
+         reach,
+         view.columnPixel,
+         width,
+         merge,
+         coveredBand(baseRect.origin.x, p[0].x, hidden.columnBand)},
         [&](double o) {
             cgr::strokeLine(context, {p[0].x + o, p[0].y}, {p[0].x + o, p[3].y}, view);
         },

@@ -10,19 +10,19 @@ namespace overlay {
 
 namespace {
 
-constexpr double none = -std::numeric_limits<double>::infinity();
+constexpr double none = std::numeric_limits<double>::lowest();
 
 // Rectangles around one centre, by their half extents, keeping only those that no other one
 // holds: as the half width grows the half height falls, so the tallest one at least so wide and
 // the widest one at least so tall are each one look-up.
 class Staircase {
 public:
-    // The half height of the tallest rectangle at least `halfWidth` wide; -inf when none is.
+    // The half height of the tallest rectangle at least `halfWidth` wide; `none` when none is.
     double tallest(double halfWidth) const {
         const auto it = byWidth_.lower_bound(halfWidth);
         return it == byWidth_.end() ? none : it->second;
     }
-    // The half width of the widest rectangle at least `halfHeight` tall; -inf when none is.
+    // The half width of the widest rectangle at least `halfHeight` tall; `none` when none is.
     double widest(double halfHeight) const {
         const auto it = byHeight_.lower_bound(halfHeight);
         return it == byHeight_.end() ? none : it->second;

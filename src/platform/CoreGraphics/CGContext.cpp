@@ -328,8 +328,9 @@ CGRect CGContext::clipBoundingBox() const {
         return {};
     const CGAffineTransform back = forward.inverted();
     const QSizeF size = logicalSize(*device);
-    CGFloat minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const CGPoint corner : {CGPoint{0, 0}, CGPoint{size.width(), 0}, CGPoint{0, size.height()},
+    const CGPoint first = back.apply({0, 0});
+    CGFloat minX = first.x, minY = first.y, maxX = first.x, maxY = first.y;
+    for (const CGPoint corner : {CGPoint{size.width(), 0}, CGPoint{0, size.height()},
                                  CGPoint{size.width(), size.height()}}) {
         const CGPoint p = back.apply(corner);
         minX = std::min(minX, p.x);
