@@ -26,15 +26,13 @@ concept FileDecoder = requires(const Decoder& d, const QByteArray& b) {
 };
 
 // The value decoded from the whole file. Throws the read's FileError or the decoder's error.
-template <class T, class Decoder>
-requires FileDecoder<Decoder, T> T decode(const Decoder& decoder, const QUrl& url) {
+template <class T, FileDecoder<T> Decoder> T decode(const Decoder& decoder, const QUrl& url) {
     return decoder.template decode<T>(readFile(url));
 }
 
 // One value per URL, in order; the first failure ends the reading and is thrown.
-template <class T, class Decoder>
-requires FileDecoder<Decoder, T> std::vector<T> decode(const Decoder& decoder,
-                                                       const std::vector<QUrl>& urls) {
+template <class T, FileDecoder<T> Decoder>
+std::vector<T> decode(const Decoder& decoder, const std::vector<QUrl>& urls) {
     std::vector<T> values;
     values.reserve(urls.size());
     for (const QUrl& url : urls)
@@ -42,12 +40,16 @@ requires FileDecoder<Decoder, T> std::vector<T> decode(const Decoder& decoder,
     return values;
 }
 
+// An encoder that gives the bytes of a value.
+template <class Encoder, class T>
+concept FileEncoder = requires(const Encoder& e, const T& v) {
+    { e.encode(v) } -> std::same_as<QByteArray>;
+};
+
 // Encodes the value with the encoder's own settings and writes it to the file. An encoding
 // failure writes nothing. Throws the encoder's error or FileError.
 template <class Encoder, class T>
-requires requires(const Encoder& e, const T& v) {
-    { e.encode(v) } -> std::same_as<QByteArray>;
-}
+requires FileEncoder<Encoder, T>
 void write(const Encoder& encoder, const T& value, const QUrl& url) {
     writeFile(encoder.encode(value), url);
 }

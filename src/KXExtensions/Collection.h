@@ -105,10 +105,10 @@ template <class T> std::optional<T> asOptional(const std::optional<T>& value) {
     return value;
 }
 template <class T>
-requires requires(const T& t) {
+concept HasAsOptional = requires(const T& t) {
     t.asOptional();
-}
-auto asOptional(const T& value) {
+};
+template <HasAsOptional T> auto asOptional(const T& value) {
     return value.asOptional();
 }
 

@@ -27,7 +27,7 @@ bool DownloadCompletion::isFinished() const {
 
 void DownloadCompletion::operator()(const std::optional<QUrl>& location,
                                     const std::optional<URLResponse>& response,
-                                    std::exception_ptr error) const {
+                                    const std::exception_ptr& error) const {
     if (state_->finished)
         return;
     state_->finished = true;
@@ -77,7 +77,7 @@ struct Transfer {
 
 QFuture<DownloadedFile> downloadFile(QNetworkAccessManager& session, const QUrl& url) {
     auto transfer = std::make_shared<Transfer>();
-    const QFuture<DownloadedFile> future = transfer->completion.future();
+    QFuture<DownloadedFile> future = transfer->completion.future();
     transfer->file.setAutoRemove(false);
     if (!transfer->file.open()) {
         transfer->completion(std::nullopt, std::nullopt,

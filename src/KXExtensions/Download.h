@@ -56,7 +56,7 @@ public:
     QFuture<DownloadedFile> future() const;
     bool isFinished() const;
     void operator()(const std::optional<QUrl>& location, const std::optional<URLResponse>& response,
-                    std::exception_ptr error) const;
+                    const std::exception_ptr& error) const;
 
 private:
     struct State;

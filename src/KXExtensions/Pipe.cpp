@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 
+#include <platform/Foundation/Describe.h>
 #include <platform/Foundation/Error.h>
 
 #include <QByteArray>
@@ -54,11 +55,8 @@ std::optional<QString> Pipe::readStringToEndOfFile() {
 }
 
 void Pipe::printPipe() {
-    if (const auto text = readStringToEndOfFile()) {
-        const QByteArray bytes = text->toUtf8() + '\n';
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-        std::fflush(stdout);
-    }
+    if (const auto text = readStringToEndOfFile())
+        platform::printLine(*text);
 }
 
 } // namespace kx

@@ -2,25 +2,22 @@
 
 #include "Utf8.h"
 
+#include <platform/Foundation/Describe.h>
+
 #include <cstdio>
 
 namespace kx {
 
 namespace {
 
-void printLine(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
 ProcessOutput runProcess(QProcess& process, bool verbose, bool printWorkingDirectory) {
     process.setProcessChannelMode(QProcess::SeparateChannels);
     if (verbose) {
         if (printWorkingDirectory)
-            printLine(process.workingDirectory().isEmpty() ? QStringLiteral("Working path not set")
-                                                           : process.workingDirectory());
-        printLine(process.program() + u' ' + process.arguments().join(u' '));
+            platform::printLine(process.workingDirectory().isEmpty()
+                                    ? QStringLiteral("Working path not set")
+                                    : process.workingDirectory());
+        platform::printLine(process.program() + u' ' + process.arguments().join(u' '));
     }
 
     process.start(QIODevice::ReadWrite);

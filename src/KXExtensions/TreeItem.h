@@ -4,9 +4,8 @@
 // children and also holds its parent, so a node added with addChildren and its parent keep each
 // other alive until the link is broken by removeChildren or by assigning parent or children.
 
-#include "Describe.h"
-
 #include <platform/Foundation/Coding.h>
+#include <platform/Foundation/Describe.h>
 
 #include <QString>
 
@@ -19,6 +18,12 @@
 #include <vector>
 
 namespace kx {
+
+// Values ordered by their own <.
+template <class T>
+concept LessThanComparable = requires(const T& x) {
+    x < x;
+};
 
 template <class T>
 requires std::equality_comparable<T>
@@ -132,26 +137,22 @@ public:
 
     // Nodes are equal when their values are; parents and children are not compared.
     friend bool operator==(const TreeItem& a, const TreeItem& b) { return a.object == b.object; }
-    friend bool operator<(const TreeItem& a, const TreeItem& b) requires requires(const T& x) {
-        x < x;
+    friend bool operator<(const TreeItem& a, const TreeItem& b) requires LessThanComparable<T> {
+        return a.object < b.object;
     }
-    { return a.object < b.object; }
-    friend bool operator>(const TreeItem& a, const TreeItem& b) requires requires(const T& x) {
-        x < x;
+    friend bool operator>(const TreeItem& a, const TreeItem& b) requires LessThanComparable<T> {
+        return b < a;
     }
-    { return b < a; }
-    friend bool operator<=(const TreeItem& a, const TreeItem& b) requires requires(const T& x) {
-        x < x;
+    friend bool operator<=(const TreeItem& a, const TreeItem& b) requires LessThanComparable<T> {
+        return !(b < a);
     }
-    { return !(b < a); }
-    friend bool operator>=(const TreeItem& a, const TreeItem& b) requires requires(const T& x) {
-        x < x;
+    friend bool operator>=(const TreeItem& a, const TreeItem& b) requires LessThanComparable<T> {
+        return !(a < b);
     }
-    { return !(a < b); }
 
     // "<TreeItem value depth>"
-    QString description() const requires Describable<T> {
-        return QStringLiteral("<TreeItem %1 %2>").arg(describe(object)).arg(depth());
+    QString description() const requires platform::Describable<T> {
+        return QStringLiteral("<TreeItem %1 %2>").arg(platform::describe(object)).arg(depth());
     }
 
     // Keyed: "object", then "children" (always written, empty for a leaf). The parent link is

@@ -3,7 +3,7 @@
 // File-name and web-address helpers on QUrl. "Extension" is the part of the last path
 // component after its last dot (none for a name that starts with its only dot or ends in one).
 
-#include "Describe.h"
+#include <platform/Foundation/Describe.h>
 
 #include <QString>
 #include <QStringList>
@@ -53,11 +53,11 @@ template <class Map> QString queryParameters(const Map& map) {
                           it.key();
                           it.value();
                       })
-            pairs << percentEncodedQueryComponent(describe(it.key())) + u'=' +
-                         percentEncodedQueryComponent(describe(it.value()));
+            pairs << percentEncodedQueryComponent(platform::describe(it.key())) + u'=' +
+                         percentEncodedQueryComponent(platform::describe(it.value()));
         else
-            pairs << percentEncodedQueryComponent(describe(it->first)) + u'=' +
-                         percentEncodedQueryComponent(describe(it->second));
+            pairs << percentEncodedQueryComponent(platform::describe(it->first)) + u'=' +
+                         percentEncodedQueryComponent(platform::describe(it->second));
     }
     return pairs.join(u'&');
 }

@@ -31,7 +31,7 @@ const platform::Bundle& outlineBundle();
 // every change of the bound tree its owner calls updateNSView(), which compares the tree of the
 // previous update with the current one and applies the differences to the view, keeping the
 // rows' expansion and widgets.
-template <class E> class OutlineView {
+template <OutlineElement E> class OutlineView {
 public:
     using Data = std::vector<E>;
     using RowContent = typename UIOutlineViewData<E>::RowContent;
@@ -80,60 +80,22 @@ public:
     UIOutlineViewData<E>* coordinator() const { return coordinator_; }
 
     // Prints each difference between the tree of the previous update and the current tree,
-    // then brings the view's rows to the current tree: removed rows go (their parent's row is
-    // made again), new rows come in (their parent is expanded with all its descendants), and
-    // rows that moved without the view seeing it are moved. Moves made by a drop are already
-    // in place.
+    // then brings the view's rows to the current tree (OutlineItemModel::showRows). Moves
+    // made by a drop are already in place; their lines still compare with the tree as it stood
+    // before the drop.
     void updateNSView() {
         if (!coordinator_ || !coordinator_->outlineView())
             qFatal("OutlineView: update without a view");
         UIOutlineViewData<E>& model = *coordinator_;
-        QTreeView* outline = model.outlineView();
-        const Data old = model.shownTree();
-        const Data current = withoutRepeatedIds(data.get(), children);
-        const auto actions = calculateDiff(old, current, children);
-        model.setData(data);
-        for (const auto& action : actions)
+        Data current = withoutRepeatedIds(data.get(), children);
+        for (const auto& action : calculateDiff(model.lastTree(), current, children))
             printLine(action.description());
-
-        using Kind = typename DiffAction<int, E>::Kind;
-        for (const auto& action : applyingOrder(actions, old, current, children)) {
-            if (action.kind() != Kind::removed)
-                continue;
-            if (model.removeItem(action.id()) && action.parent())
-                model.reloadItem(action.parent()->id);
-        }
-        place(model, outline, current, std::nullopt);
-        if (!model.settle(current))
-            outline->expandAll();
+        const OutlineRows rows = rowsOf(current, children);
+        model.setData(data, std::move(current));
+        model.showRows(rows);
     }
 
 private:
-    // Puts every element of `level` (the children of `parent`, none: the top level) at its
-    // position, parents before children.
-    void place(UIOutlineViewData<E>& model, QTreeView* outline, const Data& level,
-               const std::optional<QUuid>& parent) {
-        for (int position = 0; position < static_cast<int>(level.size()); ++position) {
-            const E& element = level[static_cast<size_t>(position)];
-            if (!isChild(model.shownTree(), element.id, children)) {
-                E bare = element;
-                auto& sub = bare.*children;
-                if (sub)
-                    sub->clear();
-                if (model.insertItem(bare, parent, position)) {
-                    if (parent)
-                        outline->expandRecursively(model.indexForItem(parent));
-                    else
-                        outline->expandAll();
-                }
-            } else {
-                model.moveItem(element.id, parent, position);
-            }
-            if (const auto& sub = element.*children)
-                place(model, outline, *sub, element.id);
-        }
-    }
-
     QPointer<UIOutlineView> container_;
     QPointer<UIOutlineViewData<E>> coordinator_;
 };

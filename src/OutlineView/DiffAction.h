@@ -41,7 +41,7 @@ public:
     const std::optional<Element>& newParent() const { return newParent_; }
 
     QString description() const {
-        const QString id = idText(id_);
+        QString id = idText(id_);
         switch (kind_) {
         case Kind::removed:
             return id + QStringLiteral(" was removed from ") + place(parent_, index_);

@@ -1,33 +1,28 @@
 #pragma once
 
+#include <platform/Foundation/Describe.h>
 #include <platform/Foundation/UUID.h>
 
 #include <QString>
 #include <QUuid>
 
-#include <concepts>
 #include <optional>
 #include <string>
 #include <type_traits>
 
 namespace outline {
 
-// Writes one line to standard output.
-void printLine(const QString& line);
+using platform::printLine;
 
-// The text form of an identity: a UUID in its 36-character upper-case form, numbers in decimal,
-// text as it is, anything else through its own description().
+// The text form of an identity: a UUID in its 36-character upper-case form, other values as
+// they are described everywhere else.
 template <class Id> QString idText(const Id& id) {
     if constexpr (std::is_same_v<Id, QUuid>)
         return platform::uuidString(id);
-    else if constexpr (std::is_same_v<Id, QString>)
-        return id;
     else if constexpr (std::is_same_v<Id, std::string>)
         return QString::fromStdString(id);
-    else if constexpr (std::is_arithmetic_v<Id>)
-        return QString::number(id);
     else
-        return QString(id.description());
+        return platform::describe(id);
 }
 
 // The text description of an element.
@@ -37,8 +32,7 @@ template <class E> QString elementText(const E& element) {
 
 // An optional element written as an optional value: nil, or Optional(<description>).
 template <class E> QString optionalText(const std::optional<E>& element) {
-    return element ? QStringLiteral("Optional(") + elementText(*element) + QLatin1Char(')')
-                   : QStringLiteral("nil");
+    return platform::optionalText(element ? std::optional(elementText(*element)) : std::nullopt);
 }
 
 } // namespace outline

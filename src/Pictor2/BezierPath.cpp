@@ -63,7 +63,7 @@ std::optional<XMLElement> BezierPath::svgElement() const {
     element.addAttribute(QStringLiteral("M ") + pointText(controlPoints.front()) + u' ' + letter +
                              u' ' + rest.join(u' '),
                          QStringLiteral("d"));
-    element.strokeColor(Color::black());
+    pictor::strokeColor(element, Color::black());
     element.addAttribute(QStringLiteral("none"), QStringLiteral("fill"));
     return element;
 }

@@ -29,7 +29,7 @@ std::optional<XMLElement> Circle::svgElement() const {
     element.addAttribute(center.x, QStringLiteral("cx"));
     element.addAttribute(center.y, QStringLiteral("cy"));
     element.addAttribute(radius, QStringLiteral("r"));
-    element.strokeColor(Color::black());
+    pictor::strokeColor(element, Color::black());
     element.addAttribute(QStringLiteral("none"), QStringLiteral("fill"));
     return element;
 }

@@ -50,20 +50,26 @@ protected:
     DrawableBase& operator=(const DrawableBase&) = default;
 };
 
+// A drawable type that can be held by value.
+template <class T>
+concept ConcreteDrawable = std::derived_from<T, Drawable> && !std::is_abstract_v<T>;
+
 // A type-erased drawable: holds its own (immutable, shared) copy of a concrete drawable and
 // answers the drawable operations of that concrete type.
 class AnyDrawable {
 public:
-    template <class T>
-    requires std::derived_from<T, Drawable> &&(!std::is_abstract_v<T>)AnyDrawable(T value)
-        : value_(std::make_shared<const T>(std::move(value))) {}
+    template <ConcreteDrawable T>
+    AnyDrawable(T value) : value_(std::make_shared<const T>(std::move(value))) {}
 
     // A copy of whatever concrete drawable `drawable` is.
     static AnyDrawable of(const Drawable& drawable) { return AnyDrawable(drawable.copy()); }
 
     const Drawable& get() const { return *value_; }
     const Drawable* operator->() const { return value_.get(); }
-    const std::type_info& type() const { return typeid(*value_); }
+    const std::type_info& type() const {
+        const Drawable& value = *value_;
+        return typeid(value);
+    }
     // The concrete value when it is a T (or derives from it), else null.
     template <class T> const T* as() const { return dynamic_cast<const T*>(value_.get()); }
 

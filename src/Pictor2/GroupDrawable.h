@@ -13,10 +13,12 @@ namespace pictor {
 class GroupDrawable final : public DrawableBase<GroupDrawable>, public SVGDrawable {
 public:
     explicit GroupDrawable(std::vector<AnyDrawable> shapes) : shapes_(std::move(shapes)) {}
-    // Calls `content` once; the group holds exactly its result.
+    // Calls `content` once; the group holds exactly its result. A group is not invocable, so this
+    // never stands in for copying or moving one.
     template <std::invocable F>
     requires std::constructible_from<AnyDrawable, std::invoke_result_t<F>>
-    explicit GroupDrawable(F&& content) : shapes_{AnyDrawable(std::forward<F>(content)())} {}
+    explicit GroupDrawable(F&& content) // NOLINT(bugprone-forwarding-reference-overload)
+        : shapes_{AnyDrawable(std::forward<F>(content)())} {}
 
     const std::vector<AnyDrawable>& shapes() const { return shapes_; }
 

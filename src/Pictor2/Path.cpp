@@ -25,7 +25,7 @@ std::optional<XMLElement> Path::svgElement() const {
         texts << pointText(point);
     XMLElement element(QStringLiteral("polyline"));
     element.addAttribute(texts.join(u' '), QStringLiteral("points"));
-    element.strokeColor(Color::black());
+    pictor::strokeColor(element, Color::black());
     element.addAttribute(QStringLiteral("none"), QStringLiteral("fill"));
     return element;
 }

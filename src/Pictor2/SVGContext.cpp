@@ -2,6 +2,7 @@
 
 #include "Sketch.h"
 
+#include <platform/Foundation/Describe.h>
 #include <platform/Foundation/Error.h>
 
 #include <QDir>
@@ -80,10 +81,8 @@ SVGContext::SVGContext(const Sketch& sketch, bool debug)
 void SVGContext::addShape(const AnyDrawable& shape) {
     if (!dynamic_cast<const SVGDrawable*>(&shape.get()))
         return;
-    const QByteArray line =
-        (QStringLiteral("Adding ") + typeName(shape.type()) + QStringLiteral(" to SVG\n")).toUtf8();
-    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
-    std::fflush(stdout);
+    platform::printLine(QStringLiteral("Adding ") + typeName(shape.type()) +
+                        QStringLiteral(" to SVG"));
     if (const std::optional<XMLElement> element = svgElement(shape.get(), debug))
         svg_.addChild(*element);
 }

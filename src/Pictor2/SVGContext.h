@@ -66,9 +66,8 @@ public:
     SVGContext& operator=(const SVGContext&) = delete;
 
     // The drawables as a list, in the order written.
-    template <class... Drawables>
-    requires(std::derived_from<Drawables, SVGDrawable>&&...) static SVGDrawableList
-        buildBlock(const Drawables&... drawables) {
+    template <std::derived_from<SVGDrawable>... Drawables>
+    static SVGDrawableList buildBlock(const Drawables&... drawables) {
         return {std::make_shared<const Drawables>(drawables)...};
     }
 
@@ -80,9 +79,8 @@ public:
     // Appends the drawable's element, without a console line.
     void addShape(const SVGDrawable& shape);
     void addShapes(const SVGDrawableList& shapes);
-    template <class... Drawables>
-    requires(std::derived_from<Drawables, SVGDrawable>&&...) void addShapes(
-        const Drawables&... shapes) {
+    template <std::derived_from<SVGDrawable>... Drawables>
+    void addShapes(const Drawables&... shapes) {
         (addShape(static_cast<const SVGDrawable&>(shapes)), ...);
     }
 

@@ -33,9 +33,9 @@ std::optional<XMLElement> StyledShape::svgElement() const {
     if (!element)
         return std::nullopt;
     const auto style = [this](XMLElement target) {
-        target.strokeColor(strokeColor_);
-        target.strokeWidth(strokeWidth_);
-        target.fillColor(fillColor_);
+        pictor::strokeColor(target, strokeColor_);
+        pictor::strokeWidth(target, strokeWidth_);
+        pictor::fillColor(target, fillColor_);
     };
     if (element->hasChildNodes()) {
         for (const XMLElement& child : element->childElements())
@@ -57,7 +57,7 @@ std::optional<XMLElement> Rectangle::svgElement() const {
                                  u',' + platform::numberText(origin.x) + u',' +
                                  platform::numberText(origin.y) + u')',
                              QStringLiteral("transform"));
-    element.strokeColor(Color::black());
+    pictor::strokeColor(element, Color::black());
     element.addAttribute(QStringLiteral("none"), QStringLiteral("fill"));
     return element;
 }
@@ -68,7 +68,7 @@ std::optional<XMLElement> Line::svgElement() const {
     element.addAttribute(start.y, QStringLiteral("y1"));
     element.addAttribute(end.x, QStringLiteral("x2"));
     element.addAttribute(end.y, QStringLiteral("y2"));
-    element.strokeColor(Color::black());
+    pictor::strokeColor(element, Color::black());
     return element;
 }
 

@@ -55,12 +55,17 @@ template <Shape S> std::vector<Path> randomSample(const S& shape, double every, 
                         [threshold](double, double noise) { return threshold > noise; });
 }
 
+class AnyShape;
+
+// A shape other than AnyShape itself.
+template <class S>
+concept ConcreteShape = Shape<S> && !std::same_as<std::decay_t<S>, AnyShape>;
+
 // Any shape, held by value behind one type.
 class AnyShape {
 public:
-    template <Shape S>
-    requires(!std::same_as<std::decay_t<S>, AnyShape>) AnyShape(S shape)
-        : model_(std::make_shared<const Model<S>>(std::move(shape))) {}
+    template <ConcreteShape S>
+    AnyShape(S shape) : model_(std::make_shared<const Model<S>>(std::move(shape))) {}
 
     Vector pointOnPerimeter(double t) const { return model_->pointOnPerimeter(t); }
 

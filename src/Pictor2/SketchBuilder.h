@@ -15,6 +15,20 @@ namespace pictor {
 template <class T>
 concept DrawableComponent = std::derived_from<T, Drawable> || std::same_as<T, AnyDrawable>;
 
+namespace detail {
+template <class C, class... Cs>
+inline constexpr bool allOfOneConcreteType = std::derived_from<C, Drawable> &&
+                                             (std::same_as<C, Cs> && ...);
+} // namespace detail
+
+// Two or more components, all of one and the same concrete drawable type.
+template <class... Cs>
+concept SameConcreteDrawables = (sizeof...(Cs) >= 2) && detail::allOfOneConcreteType<Cs...>;
+
+// Two or more components that are not all of one concrete drawable type.
+template <class... Cs>
+concept MixedDrawables = (sizeof...(Cs) >= 2) && !SameConcreteDrawables<Cs...>;
+
 // The composition functions that turn a block of drawables into one drawable.
 struct SketchBuilder {
     // An empty block.
@@ -30,17 +44,15 @@ struct SketchBuilder {
 
     // Several components of one and the same concrete type: the list of them.
     template <class C, class... Cs>
-    requires std::derived_from<C, Drawable> &&(sizeof...(Cs) >= 1) &&
-        (std::same_as<C, Cs> && ...) static DrawableList<C> buildBlock(C first, Cs... rest) {
+    requires SameConcreteDrawables<C, Cs...>
+    static DrawableList<C> buildBlock(C first, Cs... rest) {
         return DrawableList<C>(std::vector<C>{std::move(first), std::move(rest)...});
     }
 
     // Several components otherwise (type-erased, or of different types): a group of them.
     template <DrawableComponent... Cs>
-    requires(sizeof...(Cs) >= 2) &&
-        (!(std::derived_from<std::tuple_element_t<0, std::tuple<Cs...>>, Drawable> &&
-           (std::same_as<std::tuple_element_t<0, std::tuple<Cs...>>, Cs> &&
-            ...))) static GroupDrawable buildBlock(Cs... components) {
+    requires MixedDrawables<Cs...>
+    static GroupDrawable buildBlock(Cs... components) {
         return GroupDrawable(std::vector<AnyDrawable>{AnyDrawable(std::move(components))...});
     }
 

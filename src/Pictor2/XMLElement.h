@@ -2,66 +2,28 @@
 
 #include "Color.h"
 
+#include <platform/Foundation/XMLElement.h>
+
 #include <QString>
 
-#include <pugixml.hpp>
-
-#include <concepts>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace pictor {
 
 class Vector;
 
-// An element of a pugixml tree, with the operations the SVG writer needs. Copies of an
-// XMLElement refer to the same element. An element made by name owns a tree of its own;
-// appending it to another element copies its subtree into that element's tree, so build an
-// element completely before appending it.
-class XMLElement {
-public:
-    explicit XMLElement(const QString& name);
-    // The element `node` inside `document`, kept alive by this handle.
-    XMLElement(std::shared_ptr<pugi::xml_document> document, pugi::xml_node node);
+using platform::XMLElement;
 
-    QString name() const;
+// Colour and geometry attribute forms of the SVG writer on a plain XML element.
 
-    // Replaces the value of an attribute of that name in its place, or appends the attribute.
-    void setAttribute(const QString& name, const QString& value);
-    std::optional<QString> attribute(const QString& name) const;
-    // Attribute names in document order.
-    std::vector<QString> attributeNames() const;
+// No colour writes "none"; a colour writes "#RRGGBB" and, when its alpha is not exactly 1.0, the
+// alpha under key + "-opacity".
+void addAttribute(XMLElement& element, const std::optional<Color>& color, const QString& key);
 
-    // Child nodes of every kind (elements, text, comments).
-    bool hasChildNodes() const;
-    std::vector<XMLElement> childElements() const;
-    void addChild(const XMLElement& child);
-
-    // Attribute forms of values: a number in its shortest text (1500.0, 1e-05), an integer in
-    // plain decimal, any text unchanged.
-    void addAttribute(const QString& value, const QString& key) { setAttribute(key, value); }
-    void addAttribute(double value, const QString& key);
-    template <std::integral Integer>
-    requires(!std::same_as<Integer, bool>) void addAttribute(Integer value, const QString& key) {
-        setAttribute(key, QString::number(value));
-    }
-    // No colour writes "none"; a colour writes "#RRGGBB" and, when its alpha is not exactly
-    // 1.0, the alpha under key + "-opacity".
-    void addAttribute(const std::optional<Color>& color, const QString& key);
-
-    // "stroke-width", left out when absent or exactly 1.0.
-    void strokeWidth(std::optional<double> width);
-    void strokeColor(const std::optional<Color>& color);
-    void fillColor(const std::optional<Color>& color);
-
-    pugi::xml_node node() const { return node_; }
-    const std::shared_ptr<pugi::xml_document>& document() const { return document_; }
-
-private:
-    std::shared_ptr<pugi::xml_document> document_;
-    pugi::xml_node node_;
-};
+// "stroke-width", left out when absent or exactly 1.0.
+void strokeWidth(XMLElement& element, std::optional<double> width);
+void strokeColor(XMLElement& element, const std::optional<Color>& color);
+void fillColor(XMLElement& element, const std::optional<Color>& color);
 
 // "x,y" in number form; z is never written.
 QString pointText(const Vector& point);

@@ -23,8 +23,9 @@ class RatioRowView;
 // The frame-line list of the editor window: the section "Frame Lines" holding the outline of the
 // overlay's frame lines, one row per frame line, nested ones under the frame line holding them.
 // Selecting a row writes the selection; the outline's context menu adds a frame line at the top
-// level. After each change of the overlay's frame lines the outline follows, at the next turn of
-// the event loop.
+// level. The selected row is drawn emphasised while the list has the keyboard focus, and the
+// current row is ringed. After each change of the overlay's frame lines the outline follows, at the
+// next turn of the event loop.
 class AspectRatioList : public QWidget {
     Q_OBJECT
 
@@ -43,12 +44,22 @@ public:
     QTreeView* outlineView() const;
     QMenu* contextMenu() const { return menu_; }
     QAction* addFrameLineAction() const { return addFrameLineAction_; }
+    // The row of the selected frame line; none without a selection.
+    RatioRowView* selectedRow() const;
+
+    // Tall enough for the title and about ten rows.
+    QSize sizeHint() const override;
 
 public slots:
     // "Add Frame Line": a new default frame line at the end of the top level.
     void addFrameLine();
     // Brings the outline to the overlay's frame lines now.
     void updateOutline();
+
+protected:
+    // The outline's keys: Delete and Backspace do the selected row's "Delete", the menu key
+    // opens the selected row's menu.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scheduleUpdate();

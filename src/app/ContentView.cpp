@@ -1,9 +1,11 @@
 #include "ContentView.h"
 
 #include "AspectRatioList.h"
+#include "FormSection.h"
 #include "Inspector.h"
 #include "OverlayCanvas.h"
 #include "OverlayTreeEdits.h"
+#include "SidebarMetrics.h"
 #include "ViewModel.h"
 
 #include <overlay/OverlayGen.h>
@@ -14,7 +16,6 @@
 #include <platform/Foundation/Logging.h>
 
 #include <QAction>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStyle>
@@ -57,7 +58,7 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
 
     auto* sidebar = new QSplitter(Qt::Vertical, splitView_);
     sidebar->setChildrenCollapsible(false);
-    sidebar->setMinimumWidth(256);
+    sidebar->setMinimumWidth(sidebarWidth);
     splitView_->addWidget(sidebar);
     splitView_->setStretchFactor(0, 1);
     splitView_->setStretchFactor(1, 0);
@@ -82,13 +83,10 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     auto* listLayout = new QVBoxLayout(frameLineListPane_);
     listLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addWidget(frameLineListPane_, 1);
-    auto* divider = new QFrame(lower);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    lowerLayout->addWidget(divider);
+    lowerLayout->addWidget(divider());
 
     auto* bar = new QWidget(lower);
-    bar->setFixedHeight(28);
+    bar->setFixedHeight(barHeight);
     auto* barLayout = new QHBoxLayout(bar);
     const int padding = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     barLayout->setContentsMargins(padding, 0, padding, 0);
@@ -109,6 +107,10 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     frameLineList_ =
         new AspectRatioList(overlayModel_.overlay(), selectionBinding(), frameLineListPane_);
     listLayout->addWidget(frameLineList_);
+    // The panes share the sidebar's height in proportion to what they prefer, so the list
+    // shows about ten rows.
+    sidebar->setSizes(
+        {inspectorPane_->sizeHint().height(), frameLineList_->sizeHint().height() + barHeight});
 
     // Toolbar items.
     toolbar_ = new QToolBar(tr("Toolbar"), this);
@@ -127,7 +129,6 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
         platform::systemImage(QStringLiteral("square.and.arrow.up")), tr("Export"));
     connect(exportAction_, &QAction::triggered, this, &ContentView::exportPNG);
 
-    const int sidebarWidth = 256;
     splitView_->setSizes({std::max(width() - sidebarWidth, 1), sidebarWidth});
 }
 

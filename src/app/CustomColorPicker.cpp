@@ -100,8 +100,14 @@ QColorDialog* CustomColorPicker::openColorPanel() {
         connect(panel_, &QColorDialog::currentColorChanged, this,
                 &CustomColorPicker::panelColorChanged);
     }
+    // A fully transparent colour (the default background and fill) opens as its opaque twin:
+    // a swatch picked in the panel keeps the panel's opacity, and a colour that stayed fully
+    // transparent would change nothing visible. The bound colour changes only with a pick.
+    QColor shown = cgColor_.toQColor();
+    if (shown.alpha() == 0)
+        shown.setAlpha(255);
     updatingPanel_ = true;
-    panel_->setCurrentColor(cgColor_.toQColor());
+    panel_->setCurrentColor(shown);
     updatingPanel_ = false;
     panel_->show();
     panel_->raise();
@@ -112,8 +118,16 @@ void CustomColorPicker::panelColorChanged(const QColor& color) {
     if (updatingPanel_ || !color.isValid())
         return;
     updatingPanel_ = true;
+    QColor picked = color;
+    // Another colour picked while the well is fully transparent and the panel's opacity is
+    // still 0 comes in opaque, for the same reason; the panel shows it so.
+    const QColor current = cgColor_.toQColor();
+    if (current.alpha() == 0 && picked.alpha() == 0 && picked.rgb() != current.rgb()) {
+        picked.setAlpha(255);
+        panel_->setCurrentColor(picked);
+    }
     setCgColor(
-        platform::CGColor::sRGB(color.redF(), color.greenF(), color.blueF(), color.alphaF()));
+        platform::CGColor::sRGB(picked.redF(), picked.greenF(), picked.blueF(), picked.alphaF()));
     updatingPanel_ = false;
 }
 

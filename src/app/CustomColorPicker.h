@@ -14,7 +14,8 @@ namespace vistrels {
 
 // The colour control of the inspector forms: a colour well that opens the colour panel (with
 // opacity). The well keeps a platform colour of its own; it takes the bound colour each time it
-// comes into view, and every colour picked is written back into the bound colour.
+// comes into view, and every colour picked is written back into the bound colour. A colour
+// picked while the well is fully transparent comes in opaque.
 class CustomColorPicker : public QWidget {
     Q_OBJECT
 public:

@@ -1,8 +1,10 @@
 #include "Inspector.h"
 
+#include "FormSection.h"
 #include "ImageEditView.h"
 #include "OverlayTreeEdits.h"
 #include "RatioEditView.h"
+#include "SidebarMetrics.h"
 #include "ViewModel.h"
 
 #include <overlay/OverlayGen.h>
@@ -54,7 +56,7 @@ Inspector::Inspector(ViewModel& overlayModel,
     layout->setSpacing(0);
 
     auto* bar = new QWidget;
-    bar->setFixedHeight(28);
+    bar->setFixedHeight(barHeight);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->addStretch();
@@ -74,10 +76,7 @@ Inspector::Inspector(ViewModel& overlayModel,
     frameLineTab_ = buttons[1];
     layout->addWidget(bar);
 
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(line);
+    layout->addWidget(divider());
 
     scroll_ = new QScrollArea;
     scroll_->setWidgetResizable(true);
@@ -109,8 +108,10 @@ void Inspector::ratiosChanged() {
 }
 
 void Inspector::rebuild() {
-    if (auto* form = qobject_cast<RatioEditView*>(content_))
-        linkGridSettings_ = form->linkGridSettings();
+    // The grid link lives with the frame-line form on screen: a form built again for another
+    // selection keeps it, a form shown again after another tab starts with it off.
+    const auto* shownForm = qobject_cast<RatioEditView*>(content_);
+    const bool linkGridSettings = shownForm && shownForm->linkGridSettings();
     shownTab_ = tabSelection();
     updateTabButtons();
 
@@ -119,7 +120,7 @@ void Inspector::rebuild() {
         content = new ImageEditView(overlayModel_.overlay());
     } else if (shownTab_ == 2) {
         auto* form = new RatioEditView(selection_.get(), overlayModel_.overlay());
-        form->setLinkGridSettings(linkGridSettings_);
+        form->setLinkGridSettings(linkGridSettings);
         content = form;
     } else {
         auto* text = new QLabel(tr("Invalid Tab: %1").arg(shownTab_));

@@ -52,7 +52,6 @@ private:
     QScrollArea* scroll_;
     QWidget* content_ = nullptr;
     std::int64_t shownTab_ = 0;
-    bool linkGridSettings_ = false;
 };
 
 } // namespace vistrels

@@ -25,20 +25,25 @@ using overlay::AspectRatio;
 
 namespace {
 
-// A binding to the frame line with `id` in the overlay's tree, looked up at every read and
-// write. Once the frame line has left the tree, reads give its last value and writes are dropped.
+// A binding to the frame line with `found`'s id in the overlay's tree. Every read and write
+// finds the first frame line with that id, depth first, and goes through the binding to its
+// place, so reads and writes meet the same frame line even when a damaged document repeats the
+// id. Once the frame line has left the tree, reads give its last value and writes are dropped.
 platform::Binding<AspectRatio> bindingById(overlay::OverlayGen& overlay, const AspectRatio& found) {
+    const platform::Binding<std::vector<AspectRatio>> ratios(
+        [&overlay] { return overlay.ratios(); },
+        [&overlay](const std::vector<AspectRatio>& value) { overlay.setRatios(value); });
     auto last = std::make_shared<AspectRatio>(found);
     const QUuid id = found.id;
     return platform::Binding<AspectRatio>(
-        [&overlay, last, id] {
-            if (auto now = child(overlay, id))
-                *last = *now;
+        [ratios, last, id] {
+            if (auto place = ratios.searchForChild(id, &AspectRatio::children))
+                *last = place->get();
             return *last;
         },
-        [&overlay, id](const AspectRatio& value) {
-            if (auto current = child(overlay, id))
-                replaceChild(overlay, *current, value);
+        [ratios, id](const AspectRatio& value) {
+            if (auto place = ratios.searchForChild(id, &AspectRatio::children))
+                place->set(value);
         });
 }
 

@@ -23,9 +23,10 @@ class CustomColorPicker;
 class GridTypePicker;
 
 // The inspector's "Frame Line" tab: every setting of the selected frame line, found in the
-// overlay's tree by its id. Each write looks the frame line up by id again, so an edit lands on
-// that frame line wherever it now lies, and nowhere when it has left the tree. Without a frame
-// line the form shows a fresh default frame line, disabled.
+// overlay's tree by its id. Each read and write looks the frame line up by id again and goes
+// through its place in the tree, so an edit lands on that frame line wherever it now lies, and
+// nowhere when it has left the tree. Without a frame line the form shows a fresh default frame
+// line, disabled.
 class RatioEditView : public QWidget {
     Q_OBJECT
 public:

@@ -1,9 +1,9 @@
 #include "RatioRowView.h"
 
 #include "FrameLineLabel.h"
+#include "OverlayTreeEdits.h"
 #include "RatioEditView.h"
 
-#include <OutlineView/Collection.h>
 #include <overlay/OverlayGen.h>
 #include <platform/AppKit/SystemImage.h>
 
@@ -11,7 +11,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vistrels {
 
@@ -29,6 +34,19 @@ QAction* addItem(QMenu* menu, const QString& title, const QString& symbol, const
 }
 
 } // namespace
+
+QRect popoverGeometry(const QRect& anchor, const QSize& size, const QRect& screen) {
+    const int width = std::min(size.width(), screen.width());
+    const int height = std::min(size.height(), screen.height());
+    const int screenBottom = screen.top() + screen.height();
+    int y = anchor.top() + anchor.height(); // below the anchor
+    if (y + height > screenBottom) {
+        const int above = anchor.top() - height;
+        y = above >= screen.top() ? above : screenBottom - height;
+    }
+    const int x = std::clamp(anchor.left(), screen.left(), screen.left() + screen.width() - width);
+    return {x, y, width, height};
+}
 
 RatioRowView::RatioRowView(platform::Binding<AspectRatio> ratio, overlay::OverlayGen* overlay,
                            QWidget* parent)
@@ -68,9 +86,25 @@ void RatioRowView::getInfo() {
     popup->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new RatioEditView(ratio_.get(), *overlay_, popup));
-    popup->adjustSize();
-    popup->move(mapToGlobal(QPoint(0, height())));
+    // The form scrolls when the screen is too short for the whole of it.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* form = new RatioEditView(ratio_.get(), *overlay_);
+    scroll->setWidget(form);
+    layout->addWidget(scroll);
+    const int frame = 2 * popup->frameWidth();
+    QSize wanted = form->sizeHint() + QSize(frame, frame);
+    const QRect row(mapToGlobal(QPoint(0, 0)), size());
+    const QScreen* shownOn = screen();
+    const QRect available = shownOn ? shownOn->availableGeometry() : QRect(QPoint(0, 0), wanted);
+    QRect placed = popoverGeometry(row, wanted, available);
+    if (placed.height() < wanted.height()) {
+        wanted.rwidth() += scroll->verticalScrollBar()->sizeHint().width();
+        placed = popoverGeometry(row, wanted, available);
+    }
+    popup->setGeometry(placed);
     popup->show();
     popover_ = popup;
 }
@@ -84,20 +118,13 @@ void RatioRowView::rotate() {
 void RatioRowView::addNested() {
     if (!overlay_)
         return;
-    const AspectRatio child = AspectRatio::defaultRatio();
-    const AspectRatio parent = ratio_.get();
-    overlay_->modifyRatios([&](std::vector<AspectRatio>& ratios) {
-        outline::addChild(ratios, child, parent, std::nullopt, &AspectRatio::children);
-    });
+    addChild(*overlay_, AspectRatio::defaultRatio(), ratio_.get());
 }
 
 void RatioRowView::remove() {
     if (!overlay_)
         return;
-    const AspectRatio ratio = ratio_.get();
-    overlay_->modifyRatios([&](std::vector<AspectRatio>& ratios) {
-        outline::removeChild(ratios, ratio, &AspectRatio::children);
-    });
+    removeChild(*overlay_, ratio_.get());
 }
 
 void RatioRowView::contextMenuEvent(QContextMenuEvent* event) {

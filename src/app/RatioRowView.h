@@ -5,6 +5,7 @@
 #include <platform/Foundation/Binding.h>
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class QAction;
@@ -13,6 +14,12 @@ class QMenu;
 namespace vistrels {
 
 class FrameLineLabel;
+
+// Where a popup of `size` goes for a row at `anchor` (both in screen coordinates) on a screen
+// whose free area is `screen`: below the row when it fits there, else above it, else as low as
+// the screen allows; moved left as far as needed to stay on the screen, and cut to the screen's
+// size.
+QRect popoverGeometry(const QRect& anchor, const QSize& size, const QRect& screen);
 
 // One row of the frame-line list: the frame line's label across the row, and the row's context
 // menu ("Get Info", "Rotate Frame Line", "Add Nested Frame Line", "Delete"), which opens on a
@@ -43,7 +50,8 @@ public:
     QWidget* popover() const { return popover_; }
 
 public slots:
-    // "Get Info": shows the frame-line form for this frame line in a popup under the row.
+    // "Get Info": shows the frame-line form for this frame line in a popup under the row, or
+    // wherever it fits on the screen (popoverGeometry).
     void getInfo();
     // "Rotate Frame Line": width and height swap places.
     void rotate();

@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
 
     VistrelApp app;
     app.launch(parser.positionalArguments());
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }
 
 } // namespace vistrels

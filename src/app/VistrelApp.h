@@ -42,7 +42,8 @@ private:
     std::unique_ptr<platform::DocumentGroup> documents_;
 };
 
-// The program: runs the application on the command line's files; returns 0 when it ends.
+// The program: runs the application on the command line's files; returns the event loop's exit
+// code (0 when the application quits normally).
 int main(int argc, char** argv);
 
 } // namespace vistrels

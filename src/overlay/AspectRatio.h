@@ -7,6 +7,7 @@
 #include <Pictor2/GroupDrawable.h>
 #include <Pictor2/Hashing.h>
 #include <Pictor2/Size.h>
+#include <platform/Foundation/NumberText.h>
 
 #include <QString>
 #include <QUuid>
@@ -44,11 +45,10 @@ struct AspectRatio {
     AspectRatio(double width, double height, pictor::Color color, pictor::Color fillColor,
                 double weight, GridType rowType, GridType columnType,
                 std::optional<std::vector<AspectRatio>> children);
-    template <std::integral I>
-    requires(!std::same_as<I, bool>)
-        AspectRatio(I width, I height, pictor::Color color, pictor::Color fillColor, double weight,
-                    GridType rowType, GridType columnType,
-                    std::optional<std::vector<AspectRatio>> children)
+    template <platform::NonBoolIntegral I>
+    AspectRatio(I width, I height, pictor::Color color, pictor::Color fillColor, double weight,
+                GridType rowType, GridType columnType,
+                std::optional<std::vector<AspectRatio>> children)
         : AspectRatio(double(std::int64_t(width)), double(std::int64_t(height)), color, fillColor,
                       weight, rowType, columnType, std::move(children)) {}
 

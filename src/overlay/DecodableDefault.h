@@ -24,6 +24,12 @@ concept DecodableDefaultSource = requires {
     { S::defaultValue() } -> std::convertible_to<typename S::Value>;
 };
 
+// A value that a single-value container encodes.
+template <class V>
+concept SingleValueEncodable = requires(platform::SingleValueEncodingContainer c, const V& v) {
+    c.encode(v);
+};
+
 namespace DecodableDefault {
 
 template <DecodableDefaultSource Source> struct Wrapper {
@@ -34,11 +40,9 @@ template <DecodableDefaultSource Source> struct Wrapper {
     Wrapper() = default;
     Wrapper(Value value) : wrappedValue(std::move(value)) {}
 
-    void encode(platform::Encoder& encoder) const requires
-        requires(platform::SingleValueEncodingContainer c, const Value& v) {
-        c.encode(v);
+    void encode(platform::Encoder& encoder) const requires SingleValueEncodable<Value> {
+        encoder.singleValueContainer().encode(wrappedValue);
     }
-    { encoder.singleValueContainer().encode(wrappedValue); }
     static Wrapper decode(const platform::Decoder& decoder) {
         return Wrapper(decoder.singleValueContainer().template decode<Value>());
     }

@@ -1,5 +1,7 @@
 #include "OutlineTestSupport.h"
 
+#include <QMimeData>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -88,6 +90,20 @@ TEST_F(OutlineUpdateTest, MovesMadeElsewhereAreAppliedToo) {
     update();
     EXPECT_EQ(modelShape(*model), "1(3),4(2)");
     EXPECT_EQ(rowWidget(2), widget);
+}
+
+TEST_F(OutlineUpdateTest, UpdateAfterADropComparesWithTheTreeBeforeTheDrop) {
+    show("1,2(3)");
+    auto mime = std::unique_ptr<QMimeData>(model->mimeData({indexOf(1)}));
+    printedLines([&] { model->dropMimeData(mime.get(), Qt::MoveAction, -1, 0, indexOf(2)); });
+    EXPECT_EQ(printedLines([this] { update(); }),
+              (QStringList{"00000001-1234-5678-9ABC-DEF012345678 was moved from nil[0] to "
+                           "Optional(Item n2)[1]",
+                           "00000002-1234-5678-9ABC-DEF012345678 was moved from nil[1] to nil[0]",
+                           "00000003-1234-5678-9ABC-DEF012345678 was moved from Optional(Item "
+                           "n2)[0] to Optional(Item n2)[0]"}));
+    EXPECT_EQ(modelShape(*model), "2(3,1)");
+    EXPECT_TRUE(printedLines([this] { update(); }).isEmpty());
 }
 
 namespace {

@@ -359,10 +359,10 @@ TEST(SVGContext, WrittenDocumentRendersWithRsvg) {
     XMLElement filled = element(
         "rect",
         {{"x", "10.0"}, {"y", "5.0"}, {"width", "20.0"}, {"height", "10.0"}, {"stroke", "none"}});
-    filled.fillColor(pictor::Color(1, 0, 0, 1));
+    pictor::fillColor(filled, pictor::Color(1, 0, 0, 1));
     context.svg().addChild(filled);
     XMLElement ring = *pictor::Circle(pictor::Vector(45, 25, 1), 10).svgElement();
-    ring.strokeWidth(4);
+    pictor::strokeWidth(ring, 4);
     context.svg().addChild(ring);
 
     const Rendering rendering =

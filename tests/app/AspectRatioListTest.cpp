@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -325,6 +327,78 @@ TEST_F(AspectRatioListTest, ClicksAnywhereInARowBelongToTheRow) {
     list->contextMenu()->hide();
 }
 
+TEST_F(AspectRatioListTest, DeleteKeysDoTheSelectedRowsDelete) {
+    // Without a selection the keys change nothing.
+    QTest::keyClick(tree(), Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[4∶3[1∶1]],9∶16,3∶2"));
+
+    tree()->setCurrentIndex(indexOf(child.id));
+    QTest::keyClick(tree(), Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9,9∶16,3∶2"));
+    EXPECT_EQ(selection, std::nullopt);
+    expectInStep();
+
+    tree()->setCurrentIndex(indexOf(tall.id));
+    QTest::keyClick(tree(), Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9,3∶2"));
+    expectInStep();
+}
+
+TEST_F(AspectRatioListTest, MenuKeyOpensTheSelectedRowsMenu) {
+    auto pressMenuKey = [this] {
+        const QPoint centre = tree()->rect().center();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, centre, tree()->mapToGlobal(centre));
+        QApplication::sendEvent(tree(), &key);
+    };
+    // Nothing selected: the list's own menu.
+    pressMenuKey();
+    EXPECT_TRUE(list->contextMenu()->isVisible());
+    list->contextMenu()->hide();
+
+    tree()->setCurrentIndex(indexOf(child.id));
+    pressMenuKey();
+    EXPECT_TRUE(row(child.id)->contextMenu()->isVisible());
+    EXPECT_FALSE(list->contextMenu()->isVisible());
+    row(child.id)->contextMenu()->hide();
+}
+
+TEST_F(AspectRatioListTest, FocusShowsOnTheSelectedAndCurrentRow) {
+    list->activateWindow();
+    tree()->setCurrentIndex(indexOf(tall.id));
+    const QRect rect = tree()->visualRect(indexOf(tall.id));
+    // The row's top edge right of the label, where the row shows only the list's own drawing.
+    const QPoint probe(rect.center().x(), rect.top() + 1);
+    const QColor highlight = tree()->palette().color(QPalette::Highlight);
+    // Whether the probe shows the highlight colour (the style may shade it a little).
+    auto highlighted = [&] {
+        const QColor shown = tree()->viewport()->grab().toImage().pixelColor(probe);
+        return std::abs(shown.red() - highlight.red()) <= 8 &&
+               std::abs(shown.green() - highlight.green()) <= 8 &&
+               std::abs(shown.blue() - highlight.blue()) <= 8;
+    };
+
+    tree()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tree()->hasFocus());
+    EXPECT_TRUE(highlighted()); // the selection, emphasised
+
+    tree()->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(highlighted()); // the selection, muted
+
+    // The current row without a selection: ringed while the list has the focus.
+    tree()->selectionModel()->clearSelection();
+    tree()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(highlighted());
+    tree()->clearFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(highlighted());
+}
+
 TEST_F(AspectRatioListTest, GetInfoShowsTheFormOfTheRowsFrameLine) {
     choose(child.id, &RatioRowView::getInfoAction);
     RatioRowView* view = row(child.id);
@@ -347,6 +421,25 @@ TEST_F(AspectRatioListTest, GetInfoShowsTheFormOfTheRowsFrameLine) {
     settle();
     EXPECT_EQ(view->popover(), nullptr);
     EXPECT_TRUE(view->presentPopover());
+}
+
+TEST_F(AspectRatioListTest, GetInfoPopupStaysOnTheScreen) {
+    // The list low on the screen, its last row just above the screen's bottom edge.
+    const QRect screen = list->screen()->availableGeometry();
+    RatioRowView* view = row(leaf.id);
+    ASSERT_NE(view, nullptr);
+    const int rowBottomInList = view->mapTo(list, QPoint(0, view->height())).y();
+    list->move(screen.left(), screen.top() + screen.height() - 10 - rowBottomInList);
+    settle();
+    const QRect rowOnScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
+    ASSERT_TRUE(screen.contains(rowOnScreen));
+
+    choose(leaf.id, &RatioRowView::getInfoAction);
+    ASSERT_NE(view->popover(), nullptr);
+    const QRect popup = view->popover()->frameGeometry();
+    EXPECT_TRUE(screen.contains(popup));
+    EXPECT_LE(popup.bottom(), rowOnScreen.top()); // above the row, leaving it in sight
+    view->popover()->close();
 }
 
 TEST_F(AspectRatioListTest, RowMenuItems) {
@@ -404,6 +497,58 @@ TEST(FrameLineListInEditorTest, BarAndListShareTheSelection) {
     EXPECT_EQ(tree->model()->rowCount(), 0);
     EXPECT_EQ(content.selection(), std::nullopt);
     EXPECT_FALSE(content.removeButton()->isEnabled());
+}
+
+} // namespace
+} // namespace vistrels
+
+namespace vistrels {
+namespace {
+
+TEST(FrameLineListInEditorTest, ListShowsAboutTenRowsInANewWindow) {
+    ViewModel document;
+    std::vector<AspectRatio> ratios;
+    for (int i = 0; i < 12; ++i)
+        ratios.push_back(AspectRatio::defaultRatio());
+    document.overlay().setRatios(ratios);
+    ContentView content(document);
+    content.resize(1100, 640);
+    content.show();
+    settle();
+    QTreeView* tree = content.frameLineList()->outlineView();
+    const int rowHeight = tree->visualRect(tree->model()->index(0, 0)).height();
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(tree->viewport()->height() / rowHeight, 9);
+}
+
+} // namespace
+} // namespace vistrels
+
+namespace vistrels {
+namespace {
+
+TEST(PopoverGeometryTest, BelowTheRowElseAboveElseWhereTheScreenAllows) {
+    const QRect screen(0, 0, 800, 600);
+    const struct {
+        const char* name;
+        QRect anchor;
+        QSize size;
+        QRect screen;
+        QRect expected;
+    } cases[] = {
+        {"room below", {10, 100, 200, 20}, {300, 400}, screen, {10, 120, 300, 400}},
+        {"room above only", {10, 500, 200, 20}, {300, 400}, screen, {10, 100, 300, 400}},
+        {"room on neither side", {10, 300, 200, 20}, {300, 400}, screen, {10, 200, 300, 400}},
+        {"taller than the screen", {10, 300, 200, 20}, {300, 700}, screen, {10, 0, 300, 600}},
+        {"at the right edge", {700, 100, 200, 20}, {300, 200}, screen, {500, 120, 300, 200}},
+        {"on a second screen",
+         {1500, 550, 200, 20},
+         {300, 200},
+         {800, 0, 800, 600},
+         {1300, 350, 300, 200}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(popoverGeometry(c.anchor, c.size, c.screen), c.expected) << c.name;
 }
 
 } // namespace

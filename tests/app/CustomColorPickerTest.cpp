@@ -85,3 +85,39 @@ TEST(CustomColorPicker, AppearingWithAColourInRangeWritesNothing) {
     EXPECT_EQ(bound.writes, 0);
     EXPECT_EQ(picker.cgColor().components(), (std::vector<double>{0.2, 0.4, 0.6, 0.8}));
 }
+
+TEST(CustomColorPicker, ASwatchPickedFromAFullyTransparentColourComesInOpaque) {
+    BoundColor bound{Color::clear()};
+    CustomColorPicker picker(bound.binding());
+    picker.show();
+    const int writes = bound.writes;
+    QColorDialog* panel = picker.openColorPanel();
+    EXPECT_EQ(panel->currentColor().alpha(), 255);
+    EXPECT_EQ(bound.writes, writes); // opening the panel changes nothing
+
+    // The first grid of the panel holds its standard swatches, six rows of eight.
+    QWidget* swatches = nullptr;
+    for (QWidget* child : panel->findChildren<QWidget*>())
+        if (!swatches && QByteArray(child->metaObject()->className()) == "QWellArray")
+            swatches = child;
+    ASSERT_NE(swatches, nullptr);
+    auto pickSwatch = [&](int row, int column) {
+        const QSize cell(swatches->width() / 8, swatches->height() / 6);
+        QTest::mouseClick(swatches, Qt::LeftButton, {},
+                          QPoint(cell.width() * column + cell.width() / 2,
+                                 cell.height() * row + cell.height() / 2));
+        const QColor shown = panel->currentColor();
+        EXPECT_EQ(shown.alpha(), 255);
+        expectColor(bound.value, shown.redF(), shown.greenF(), shown.blueF(), 1);
+    };
+    pickSwatch(1, 0);
+    const Color first = bound.value;
+
+    // The opacity set to 0 on purpose stays; another swatch picked then comes in opaque again.
+    QColor invisible = panel->currentColor();
+    invisible.setAlpha(0);
+    panel->setCurrentColor(invisible);
+    expectColor(bound.value, first.red(), first.green(), first.blue(), 0);
+    pickSwatch(0, 1);
+    EXPECT_FALSE(bound.value == first);
+}

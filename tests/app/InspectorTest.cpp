@@ -85,3 +85,27 @@ TEST_F(InspectorTest, FrameLineTabFollowsTheSelectionAndItsRemoval) {
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->disabled());
 }
+
+TEST_F(InspectorTest, GridLinkStaysOnlyWhileTheFrameLineFormIsShown) {
+    platform::UserDefaults::standard().setInteger(Inspector::tabKey, 2);
+    selection = model.overlay().ratios().front();
+    Inspector inspector(model, selectionBinding());
+    auto form = [&inspector] {
+        return qobject_cast<vistrels::RatioEditView*>(inspector.content());
+    };
+    ASSERT_TRUE(form());
+    QTest::mouseClick(form()->linkButton(), Qt::LeftButton);
+    ASSERT_TRUE(form()->linkGridSettings());
+
+    // Built again for a new selection, the form keeps its link.
+    inspector.selectionChanged();
+    ASSERT_TRUE(form());
+    EXPECT_TRUE(form()->linkGridSettings());
+
+    // Shown again after the other tab, it starts with the link off.
+    QTest::mouseClick(inspector.tabButton(1), Qt::LeftButton);
+    QTest::mouseClick(inspector.tabButton(2), Qt::LeftButton);
+    ASSERT_TRUE(form());
+    EXPECT_FALSE(form()->linkGridSettings());
+    EXPECT_FALSE(form()->linkButton()->isChecked());
+}

@@ -161,6 +161,24 @@ TEST_F(RatioEditViewTest, WritesFollowTheFrameLineWhenTheTreeChangesShape) {
     EXPECT_TRUE(overlay->ratios().empty());
 }
 
+TEST_F(RatioEditViewTest, RepeatedIdEditsTheFrameLineItShows) {
+    // A damaged document: the top-level frame line repeats the nested one's id, with other
+    // values and a nested frame line of its own.
+    AspectRatio repeated = twin();
+    repeated.id = nested().id;
+    repeated.width = 2;
+    repeated.height = 1;
+    repeated.children = std::vector<AspectRatio>{AspectRatio::defaultRatio()};
+    overlay->setRatios({overlay->ratios()[0], repeated});
+
+    RatioEditView form(nested(), *overlay);
+    form.show();
+    EXPECT_EQ(form.widthField()->text(), "4"); // the first found, depth first: the nested one
+    type(form.widthField(), QStringLiteral("7"));
+    EXPECT_EQ(nested().width, 7);
+    EXPECT_EQ(overlay->ratios()[1], repeated);
+}
+
 TEST(ImageEditView, EditsTheOverlaySize) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     OverlayGen overlay(pictor::Size(3000, 2000, 0), pictor::Color::clear(), {});

@@ -1,5 +1,6 @@
 #include "DocumentGroup.h"
 
+#include "AboutPanel.h"
 #include "Alert.h"
 #include "DocumentWindow.h"
 #include "FilePanels.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -248,12 +248,8 @@ void DocumentGroup::buildMenus(DocumentWindow& window) {
     QMenu* app = bar->addMenu(applicationName());
     QAction* about = app->addAction(tr("About %1").arg(applicationName()));
     about->setMenuRole(QAction::AboutRole);
-    connect(about, &QAction::triggered, &window, [w = &window] {
-        QMessageBox::about(w, tr("About %1").arg(applicationName()),
-                           tr("<b>%1</b><br>Version %2")
-                               .arg(applicationName().toHtmlEscaped(),
-                                    QCoreApplication::applicationVersion().toHtmlEscaped()));
-    });
+    connect(about, &QAction::triggered, &window,
+            [w = &window] { orderFrontStandardAboutPanel(w); });
     addGroups(CommandPlacement::appInfo, *app);
     app->addSeparator();
     if (makeSettingsWindow_) {

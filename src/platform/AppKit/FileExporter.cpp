@@ -1,8 +1,10 @@
 #include "FileExporter.h"
 
+#include "DocumentWindow.h"
 #include "FileDocument.h"
 #include "FilePanels.h"
 
+#include <QFileInfo>
 #include <QObject>
 
 namespace platform {
@@ -26,6 +28,9 @@ void presentFileExporter(QWidget* parent, const FileDocument& document,
     SavePanelRequest request;
     request.title = QObject::tr("Export");
     request.suggestedName = defaultFilename;
+    // The panel opens beside the document's own file, when it has one.
+    if (const DocumentWindow* window = DocumentWindow::of(parent); window && window->filePath())
+        request.directory = QFileInfo(*window->filePath()).absolutePath();
     request.contentTypes = contentTypes;
     const std::optional<SavePanelResult> chosen = runSavePanel(parent, request);
     if (!chosen)

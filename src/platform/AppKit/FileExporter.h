@@ -22,7 +22,8 @@ struct FileExportResult {
     bool succeeded() const { return error == nullptr; }
 };
 
-// The file exporter: a save panel offering `contentTypes` with `defaultFilename`; the chosen file
+// The file exporter: a save panel offering `contentTypes` with `defaultFilename`, in the folder of
+// the document shown in `parent`'s window when that document has a file; the chosen file
 // is written from `document` (its writer for the chosen type, atomically). The document's own
 // file and edited state are untouched. `completion` runs after a save or a failed write, not when
 // the panel is cancelled. Returns when the panel has closed.

@@ -34,7 +34,7 @@ QString nameFilter(const UTType& type) {
 }
 
 QString pathWithExtension(const QString& path, const UTType& type) {
-    const QString extension = type.preferredFilenameExtension();
+    const QString& extension = type.preferredFilenameExtension();
     if (extension.isEmpty() ||
         QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) == 0)
         return path;

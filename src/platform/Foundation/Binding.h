@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -17,6 +18,21 @@ template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
 template <class T> struct IsOptional : std::false_type {};
 template <class U> struct IsOptional<std::optional<U>> : std::true_type {};
+
+template <class T>
+concept Class = std::is_class_v<T>;
+template <class T>
+concept Vector = IsVector<T>::value;
+template <class T>
+concept Optional = IsOptional<T>::value;
+template <class C, class E>
+concept VectorOf = std::is_same_v<C, std::vector<E>>;
+// Maps a binding to an element of the vector C to an optional binding to its child collection.
+template <class C> using ElementBinding = Binding<typename C::value_type>;
+template <class F, class C>
+concept ChildrenAccessor = requires(const F& children, const ElementBinding<C>& element) {
+    children(element);
+};
 } // namespace detail
 
 // A getter and setter pair onto a value that someone else owns. Writing through a binding
@@ -42,9 +58,7 @@ public:
     void set(const T& value) const { set_(value); }
 
     // A binding to one field of the value (a writable key path).
-    template <class M, class C = T>
-    requires std::is_class_v<C> Binding<M> member(M C::*field)
-    const {
+    template <class M, detail::Class C = T> Binding<M> member(M C::*field) const {
         auto base = *this;
         return Binding<M>([base, field] { return base.get().*field; },
                           [base, field](const M& value) {
@@ -55,9 +69,7 @@ public:
     }
 
     // The binding walked as a collection of bindings, one per position.
-    template <class C = T>
-    requires detail::IsVector<C>::value std::vector<Binding<typename C::value_type>> elements()
-    const {
+    template <detail::Vector C = T> std::vector<Binding<typename C::value_type>> elements() const {
         std::vector<Binding<typename C::value_type>> result;
         const auto now = get();
         result.reserve(now.size());
@@ -69,9 +81,8 @@ public:
     // A binding to an optional value, turned into a binding to the present value: none when the
     // value is absent now. The result reads the value it saw here while the owner's value is
     // absent, and drops writes then.
-    template <class C = T>
-    requires detail::IsOptional<C>::value std::optional<Binding<typename C::value_type>> unwrapped()
-    const {
+    template <detail::Optional C = T>
+    std::optional<Binding<typename C::value_type>> unwrapped() const {
         using U = typename C::value_type;
         C now = get();
         if (!now)
@@ -93,10 +104,9 @@ public:
     // collection through `children`: the binding to the first element whose `id` equals `id`,
     // parents before their children. The binding addresses the element by its position path
     // from this binding, and reads and writes it in place through this binding.
-    template <class Id, class E, class C = T>
-    requires std::is_same_v<C, std::vector<E>> std::optional<Binding<E>>
-    searchForChild(const Id& id, std::optional<std::vector<E>> E::*children)
-    const {
+    template <class Id, class E, detail::VectorOf<E> C = T>
+    std::optional<Binding<E>> searchForChild(const Id& id,
+                                             std::optional<std::vector<E>> E::*children) const {
         std::vector<std::size_t> path;
         const C tree = get();
         if (!findPath(tree, id, children, path))
@@ -116,11 +126,9 @@ public:
 
     // The same search with an accessor that maps a binding to an element to an optional binding
     // to its child collection.
-    template <class Id, class F, class C = T>
-    requires detail::IsVector<C>::value && std::is_invocable_v < F,
-        const Binding<typename C::value_type>
-    & > std::optional<Binding<typename C::value_type>> searchForChild(const Id& id,
-                                                                      const F& children) const {
+    template <class Id, detail::Vector C = T, detail::ChildrenAccessor<C> F>
+    std::optional<Binding<typename C::value_type>> searchForChild(const Id& id,
+                                                                  const F& children) const {
         for (const auto& element : elements()) {
             if (element.get().id == id)
                 return element;

@@ -2,7 +2,13 @@
 
 #include <QString>
 
+#include <concepts>
+
 namespace platform {
+
+// An integer type other than bool.
+template <class T>
+concept NonBoolIntegral = std::integral<T> && !std::same_as<T, bool>;
 
 // The shortest decimal text that reads back as the same double, with ".0" on whole numbers
 // and exponent form for magnitudes below 0.0001 or from 2^53 up (1e-05, 1e+16):

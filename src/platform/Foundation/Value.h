@@ -25,8 +25,8 @@ public:
     Value& set(const QString& key, Value value);
     bool remove(const QString& key);
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const;
+    bool empty() const;
     const std::vector<Entry>& entries() const { return entries_; }
     std::vector<Entry>::const_iterator begin() const;
     std::vector<Entry>::const_iterator end() const;
@@ -98,5 +98,13 @@ private:
                  QDateTime, Array, platform::Dictionary>
         v_;
 };
+
+// Defined once Value is complete, which an entry needs.
+inline std::size_t Dictionary::size() const {
+    return entries_.size();
+}
+inline bool Dictionary::empty() const {
+    return entries_.empty();
+}
 
 } // namespace platform

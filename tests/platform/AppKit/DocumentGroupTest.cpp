@@ -1,5 +1,6 @@
 #include "ModalDialogs.h"
 
+#include <platform/AppKit/AboutPanel.h>
 #include <platform/AppKit/Alert.h>
 #include <platform/AppKit/DocumentGroup.h>
 #include <platform/AppKit/DocumentWindow.h>
@@ -14,6 +15,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -324,6 +328,56 @@ TEST_F(DocumentGroupTest, MenusHoldTheDocumentCommandsAndTheAddedGroups) {
     EXPECT_EQ(menus, (QStringList{"vistrels-tests", "&File", "&Edit"}));
     EXPECT_EQ(fileItems, (QStringList{"New", "Open…", "-", "Close", "Save", "Save As…", "-",
                                       "Export Thing…"}));
+}
+
+TEST_F(DocumentGroupTest, AboutPanelShowsItsWholeTitle) {
+    DocumentWindow* window = group.newDocument();
+    QAction* about = window->menuBar()->actions().constFirst()->menu()->actions().constFirst();
+    ASSERT_EQ(about->text(), "About vistrels-tests");
+    about->trigger();
+    auto* panel = window->findChild<QDialog*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), "About vistrels-tests");
+    EXPECT_TRUE(panel->findChild<QLabel*>("aboutText")->text().contains("vistrels-tests"));
+
+    // Room for the title in a bold title-bar font beside three window buttons.
+    QFont titleFont = panel->font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    EXPECT_GE(panel->width(),
+              metrics.horizontalAdvance(panel->windowTitle()) + 6 * metrics.height());
+    EXPECT_GE(panel->width(), titleBarWidth(panel->windowTitle(), panel->font()));
+    EXPECT_GT(titleBarWidth(QStringLiteral("About A Much Longer Name"), panel->font()),
+              titleBarWidth(QStringLiteral("About A"), panel->font()));
+    panel->close();
+    flushDeletes();
+    EXPECT_EQ(window->findChild<QDialog*>(), nullptr);
+}
+
+TEST_F(DocumentGroupTest, SaveAndExportPanelsOpenInTheDocumentsFolder) {
+    // Two documents in two folders: a panel must not simply reopen the folder of the last one.
+    QStringList folders;
+    std::vector<DocumentWindow*> windows;
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")}) {
+        ASSERT_TRUE(QDir(dir).mkdir(name));
+        writeFile(path(name + "/note.vistrel"), "a note");
+        windows.push_back(group.openDocument(path(name + "/note.vistrel")));
+        ASSERT_NE(windows.back(), nullptr);
+        folders << QDir(path(name)).canonicalPath();
+    }
+    QStringList shown;
+    const auto recordFolder = [&shown](QWidget* dialog) {
+        auto* panel = qobject_cast<QFileDialog*>(dialog);
+        shown << (panel ? panel->directory().canonicalPath() : QString());
+        static_cast<QDialog*>(dialog)->reject();
+    };
+    ModalAnswers answers({recordFolder, recordFolder, recordFolder});
+    for (DocumentWindow* window : windows)
+        presentFileExporter(window->centralWidget(), window->document(), {UTType::png()},
+                            QStringLiteral("copy"), [](const FileExportResult&) {});
+    EXPECT_FALSE(group.saveAs(*windows[0]));
+    EXPECT_EQ(shown, (QStringList{folders[0], folders[1], folders[0]}));
 }
 
 TEST_F(DocumentGroupTest, EditMenuWorksOnTheFocusedTextField) {
