@@ -31,7 +31,7 @@ function(vistrels_test name)
   vistrels_defaults(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VISTRELS_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
 endfunction()
 
@@ -44,3 +44,10 @@ function(vistrels_resources subdir)
   endforeach()
   install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${subdir} DESTINATION ${VISTRELS_INSTALL_RESOURCE_DIR})
 endfunction()
+
+# The maker's web addresses, values of the packaging: the web site (home page, update feeds,
+# feedback endpoint) and the knowledge base (help pages). The defaults are placeholders under the
+# reserved example domain.
+set(VISTRELS_WEBSITE_URL "https://www.quillon.example" CACHE STRING "The maker's web site")
+set(VISTRELS_KNOWLEDGE_BASE_URL "https://help.quillon.example"
+    CACHE STRING "The maker's knowledge base")

@@ -2,7 +2,7 @@
 set(VISTRELS_BUNDLE_IDENTIFIER "com.quillon.vistrels" CACHE STRING "Bundle identifier")
 set(VISTRELS_BUILD_NUMBER "1" CACHE STRING "Build number (CFBundleVersion)")
 set(VISTRELS_UPDATE_FEED
-    "https://www.quillon.example/applications/${VISTRELS_BUNDLE_IDENTIFIER}/releases/appcast.xml"
+    "${VISTRELS_WEBSITE_URL}/applications/${VISTRELS_BUNDLE_IDENTIFIER}/releases/appcast.xml"
     CACHE STRING "Address of the release update feed")
 set(VISTRELS_UPDATE_CHANNEL "releases" CACHE STRING "Update channel: releases or betas")
 

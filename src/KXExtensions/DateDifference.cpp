@@ -1,5 +1,7 @@
 #include "DateDifference.h"
 
+#include <platform/Foundation/DateFormat.h>
+
 namespace kx {
 
 namespace {
@@ -67,7 +69,7 @@ std::int64_t seconds(const QDateTime& date, const QDateTime& from) {
 }
 
 QString DateFormatter::string(const QDateTime& date) const {
-    return locale.toString(date.toTimeZone(timeZone), dateFormat);
+    return platform::formatDate(date.toTimeZone(timeZone), dateFormat, locale);
 }
 
 QString DateFormatter::stringForNow() const {

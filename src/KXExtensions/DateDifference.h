@@ -22,7 +22,8 @@ std::int64_t hours(const QDateTime& date, const QDateTime& from);
 std::int64_t minutes(const QDateTime& date, const QDateTime& from);
 std::int64_t seconds(const QDateTime& date, const QDateTime& from);
 
-// Formats moments with a Qt date-time format, in a locale and a time zone.
+// Formats moments with a Unicode date pattern ("yyyy-MM-dd HH:mm:ss", "EEE d MMM yyyy"), in a
+// locale and a time zone.
 struct DateFormatter {
     QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     QLocale locale;

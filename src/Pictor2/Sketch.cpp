@@ -2,6 +2,8 @@
 
 #include "Hashing.h"
 
+#include <platform/Foundation/DateFormat.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +13,8 @@
 namespace pictor {
 
 QString Sketch::hashedFileName(const QString& dateFormat) {
-    const QString date = QLocale::system().toString(QDateTime::currentDateTime(), dateFormat);
+    const QString date =
+        platform::formatDate(QDateTime::currentDateTime(), dateFormat, QLocale::system());
     const QString hash = sha1(QString::number(QCoreApplication::applicationPid()) + "-" + date);
     return date + "-" + hash.left(8);
 }

@@ -22,7 +22,8 @@ public:
     // The name of the file that marks the top folder of the source tree.
     static QString rootMarker() { return QStringLiteral("CMakeLists.txt"); }
 
-    // The current date and time in the pattern `dateFormat` (current locale and time zone),
+    // The current date and time in the Unicode date pattern `dateFormat` ("yyyy-MM-dd",
+    // "EEE d MMM yyyy"; current locale and time zone),
     // a hyphen, and the first 8 hexadecimal characters of the SHA-1 of "<pid>-<date>".
     static QString hashedFileName(const QString& dateFormat);
 

@@ -1,10 +1,12 @@
 #include "ContentView.h"
 
+#include "AppDelegate.h"
 #include "AspectRatioList.h"
 #include "FormSection.h"
 #include "Inspector.h"
 #include "OverlayCanvas.h"
 #include "OverlayTreeEdits.h"
+#include "SetOverlayAction.h"
 #include "SidebarMetrics.h"
 #include "ViewModel.h"
 
@@ -41,7 +43,7 @@ QToolButton* barButton(const QString& symbol, const QString& name, QWidget* pare
 }
 } // namespace
 
-ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
+ContentView::ContentView(ViewModel& overlayModel, AppDelegate* appDelegate, QWidget* parent)
     : QWidget(parent), overlayModel_(overlayModel) {
     setMinimumSize(800, 400);
 
@@ -121,9 +123,11 @@ ContentView::ContentView(ViewModel& overlayModel, QWidget* parent)
     setOverlayAction_ = toolbar_->addAction(
         platform::systemImage(QStringLiteral("rectangle.on.rectangle")), tr("Set Overlay"));
     setOverlayAction_->setToolTip(tr("Set the rendered PNG as the overlay in Capture One"));
-    // Enabled only while a Capture One is running; none is ever found without the scripting
-    // bridge, so it stays off.
-    setOverlayAction_->setEnabled(false);
+    // Enabled only while the delegate has found a Capture One running.
+    setOverlayAction_->setEnabled(appDelegate && appDelegate->captureOneIsRunning());
+    if (appDelegate)
+        connect(appDelegate, &AppDelegate::captureOneIsRunningChanged, setOverlayAction_,
+                &QAction::setEnabled);
     connect(setOverlayAction_, &QAction::triggered, this, &ContentView::setAsOverlay);
     exportAction_ = toolbar_->addAction(
         platform::systemImage(QStringLiteral("square.and.arrow.up")), tr("Export"));
@@ -177,8 +181,7 @@ void ContentView::exportPNG() {
 }
 
 void ContentView::setAsOverlay() {
-    // Handing the overlay to Capture One needs a running Capture One, found through its
-    // scripting bridge; none is found here, so the action stops before writing anything.
+    vistrels::setOverlayAction(overlayModel_.overlay(), this);
 }
 
 void ContentView::addFrameLine() {

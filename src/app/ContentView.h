@@ -18,6 +18,7 @@ struct FileExportResult;
 
 namespace vistrels {
 
+class AppDelegate;
 class AspectRatioList;
 class OverlayCanvas;
 class ViewModel;
@@ -25,11 +26,13 @@ class ViewModel;
 // The content of a document window: the canvas on the left, and the sidebar on the right with
 // the inspector above the frame-line list and its add and remove bar. It holds the window's
 // selected frame line, offers the toolbar items "Set Overlay" and "Export", and answers the menu
-// commands exportPNG() and setAsOverlay() for its document.
+// commands exportPNG() and setAsOverlay() for its document. "Set Overlay" follows the
+// application delegate's captureOneIsRunning (off without a delegate).
 class ContentView : public QWidget {
     Q_OBJECT
 public:
-    explicit ContentView(ViewModel& overlayModel, QWidget* parent = nullptr);
+    explicit ContentView(ViewModel& overlayModel, AppDelegate* appDelegate = nullptr,
+                         QWidget* parent = nullptr);
     ~ContentView() override;
 
     ViewModel& overlayModel() const { return overlayModel_; }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 
 class QMenu;
+class QWidget;
+
+namespace contactform {
+class ContactForm;
+}
 
 namespace platform {
 class DocumentGroup;
@@ -14,6 +20,8 @@ class DocumentWindow;
 
 namespace vistrels {
 
+class AppDelegate;
+
 // The menu commands that the editor windows answer, by the signature of their handlers.
 namespace MenuCommands {
 inline constexpr const char* exportPNG = "exportPNG()";
@@ -21,12 +29,14 @@ inline constexpr const char* setAsOverlay = "setAsOverlay()";
 } // namespace MenuCommands
 
 // "Export PNG…" (Ctrl+E) and "Set as Overlay" (Shift+Ctrl+E), sent to the window's editor.
-// "Set as Overlay" is enabled only while a Capture One is running.
+// "Set as Overlay" is enabled only while the delegate has found a Capture One running. Their
+// shortcuts win over the key bindings of the window's focused field.
 void addImportExportCommands(QMenu& menu, platform::DocumentWindow& window,
-                             bool captureOneIsRunning);
+                             const AppDelegate& appDelegate);
 
 // The application: its document scene of overlay documents, one window per document with a
-// ContentView as its content, and the commands it adds to the windows' menus.
+// ContentView as its content, its settings window, and the commands it adds to the windows'
+// menus. It holds the feedback form for the whole run.
 class VistrelApp : public QObject {
     Q_OBJECT
 public:
@@ -34,12 +44,19 @@ public:
     ~VistrelApp() override;
 
     platform::DocumentGroup& documents() const { return *documents_; }
+    contactform::ContactForm& contactForm() const { return *contactForm_; }
+    AppDelegate& appDelegate() const { return *appDelegate_; }
 
-    // Opens the files given on the command line, or a new document when none opens.
+    // Opens the files given on the command line, or a new document when none opens; then
+    // launching has finished.
     void launch(const QStringList& files);
 
 private:
+    std::unique_ptr<contactform::ContactForm> contactForm_;
+    std::unique_ptr<AppDelegate> appDelegate_;
     std::unique_ptr<platform::DocumentGroup> documents_;
+    // The settings window made with the application, until it is first shown.
+    QPointer<QWidget> settings_;
 };
 
 // The program: runs the application on the command line's files; returns the event loop's exit

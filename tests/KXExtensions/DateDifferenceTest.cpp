@@ -43,7 +43,7 @@ TEST(DateDifference, CountsWholeUnitsOfOneKindTowardZero) {
 
 TEST(DateFormatter, StringForNowFormatsTheMomentOfTheCall) {
     kx::DateFormatter formatter;
-    formatter.dateFormat = "yyyy-MM-ddTHH:mm:ss.zzz";
+    formatter.dateFormat = "yyyy-MM-dd'T'HH:mm:ss.SSS";
     formatter.timeZone = QTimeZone::utc();
     formatter.locale = QLocale::c();
 
@@ -59,7 +59,7 @@ TEST(DateFormatter, StringForNowFormatsTheMomentOfTheCall) {
     EXPECT_LE(before.toMSecsSinceEpoch(), a.toMSecsSinceEpoch());
     EXPECT_LT(a, b);
     EXPECT_LE(b.toMSecsSinceEpoch(), after.toMSecsSinceEpoch());
-    EXPECT_EQ(formatter.dateFormat, "yyyy-MM-ddTHH:mm:ss.zzz");
+    EXPECT_EQ(formatter.dateFormat, "yyyy-MM-dd'T'HH:mm:ss.SSS");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,12 @@ TEST(Sketch, HashedFileNameIsTheDateAndAShortHashOfProcessAndDate) {
     EXPECT_EQ(name.mid(5),
               sha1(QString::number(QCoreApplication::applicationPid()) + "-" + year).left(8));
     EXPECT_EQ(Sketch::hashedFileName("yyyy"), name);
+
+    // Unicode date fields, not Qt's: "EEE" is the short weekday, 'text' is literal.
+    const QDate today = QDate::currentDate();
+    const QString day = QLocale::system().dayName(today.dayOfWeek(), QLocale::ShortFormat);
+    EXPECT_TRUE(Sketch::hashedFileName("EEE 'of' yyyy").startsWith(day + " of " + year + "-"))
+        << Sketch::hashedFileName("EEE 'of' yyyy").toStdString();
 }
 
 TEST(Sketch, OutputFolderIsInTheNearestFolderHoldingTheRootMarker) {

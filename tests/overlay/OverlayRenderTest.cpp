@@ -143,7 +143,8 @@ TEST(OverlayRender, PixelRowsEveryHundredPixels) {
     AspectRatio ratio = frame(1, 1, red);
     ratio.rowType = GridType::pixels(100);
     const OverlayGen o(3000, 2000, 0, Color::clear(), {ratio});
-    QJsonArray runs{QJsonArray{0, 9}};
+    QJsonArray runs; // not runs{QJsonArray{…}}: compilers differ on whether that copies
+    runs.append(QJsonArray{0, 9});
     for (int y = 105; y <= 1905; y += 100)
         runs.append(QJsonArray{y - 5, y + 4});
     runs.append(QJsonArray{1990, 1999});

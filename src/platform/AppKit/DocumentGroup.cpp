@@ -254,7 +254,7 @@ void DocumentGroup::buildMenus(DocumentWindow& window) {
     app->addSeparator();
     if (makeSettingsWindow_) {
         QAction* settings = app->addAction(tr("Settings…"));
-        settings->setShortcut(QKeySequence::Preferences);
+        settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
         settings->setMenuRole(QAction::PreferencesRole);
         connect(settings, &QAction::triggered, this, &DocumentGroup::showSettings);
         app->addSeparator();

@@ -194,7 +194,11 @@ QDateTime asDate(const Value& v, const CodingPath& path, bool textual) {
         return reference.addMSecs(std::llround(seconds * 1000.0));
     }
     requireKind(v.isDate(), v, QStringLiteral("Date"), path);
-    return v.toDate();
+    QDateTime date = v.toDate();
+    if (!date.isValid())
+        throw DecodingError::dataCorrupted(
+            {path, QStringLiteral("Date is out of range."), nullptr});
+    return date;
 }
 
 } // namespace coding_detail

@@ -6,13 +6,18 @@
 
 namespace platform {
 
-// The one wrapper of libplist: property-list bytes (binary "bplist00" or XML) <-> Value trees.
+// Property-list bytes (binary "bplist00" or XML) <-> Value trees, exact and independent of the
+// locale.
 namespace plist {
 enum class Format { binary, xml };
-// Fails with EncodingError for a value a property list cannot hold (null).
+// Fails with EncodingError for a value a property list cannot hold: null, a date beyond
+// 285,000 years from 2001, nesting deeper than 512 levels, and in XML text with characters XML
+// cannot carry (control characters other than tab, line feed and carriage return, unpaired
+// surrogates).
 QByteArray serialize(const Value& value, Format format);
-// Fails with DecodingError::dataCorrupted ("The given data was not a valid property list.") for
-// bytes that are not a property list, truncated, too deep or with absurd counts.
+// Fails with DecodingError::dataCorrupted ("The given data was not a valid property list.", the
+// reason as underlying error) for bytes that are not a property list, truncated, too deep, or
+// that would take more memory once read than a document of their size can need.
 Value parse(const QByteArray& bytes, Format* detected = nullptr);
 } // namespace plist
 
@@ -36,7 +41,9 @@ public:
 
 class JSONEncoder {
 public:
+    // Two-space indentation and " : " between key and value.
     bool prettyPrinted = false;
+    // Keys in the order of their code units; otherwise in the order they were encoded.
     bool sortedKeys = false;
     template <class T> QByteArray encode(const T& value) const {
         return serialize(Encoder::encodeValue(value));

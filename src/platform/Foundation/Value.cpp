@@ -1,7 +1,11 @@
 #include "Value.h"
 
+#include <QHash>
+#include <QTimeZone>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -48,6 +52,28 @@ std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const {
     return entries_.end();
 }
 
+Dictionary Dictionary::withEntries(std::vector<Entry> entries) {
+    Dictionary result;
+    result.entries_.reserve(entries.size());
+    if (entries.size() <= 16) { // a search is quicker than a table for a handful of keys
+        for (Entry& entry : entries)
+            result.set(entry.first, std::move(entry.second));
+        return result;
+    }
+    QHash<QString, std::size_t> position;
+    position.reserve(qsizetype(entries.size()));
+    for (Entry& entry : entries) {
+        const auto found = position.constFind(entry.first);
+        if (found != position.constEnd()) {
+            result.entries_[*found].second = std::move(entry.second);
+            continue;
+        }
+        position.insert(entry.first, result.entries_.size());
+        result.entries_.push_back(std::move(entry));
+    }
+    return result;
+}
+
 bool operator==(const Dictionary& a, const Dictionary& b) {
     if (a.size() != b.size())
         return false;
@@ -64,6 +90,37 @@ Value::Value(std::uint64_t u) {
         v_ = u;
     else
         v_ = std::int64_t(u);
+}
+
+const QDateTime& Value::referenceDate() {
+    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return date;
+}
+
+Value::Value(const QDateTime& d)
+    : v_(DateSeconds{d.isValid() ? double(referenceDate().msecsTo(d)) / 1000.0
+                                 : std::numeric_limits<double>::quiet_NaN()}) {}
+
+Value Value::date(double secondsSinceReferenceDate) {
+    Value v;
+    v.v_ = DateSeconds{secondsSinceReferenceDate};
+    return v;
+}
+
+Value::Type Value::type() const {
+    // In the order of the variant's alternatives; unsigned integers are integers.
+    static constexpr Type types[] = {Type::Null,  Type::Bool,      Type::Integer, Type::Integer,
+                                     Type::Real,  Type::String,    Type::Data,    Type::Date,
+                                     Type::Array, Type::Dictionary};
+    return types[v_.index()];
+}
+
+QDateTime Value::toDate() const {
+    const double seconds = dateSeconds();
+    // QDateTime counts milliseconds in 64 bits: about 292 million years either way.
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 9e15)
+        return {};
+    return referenceDate().addMSecs(std::llround(seconds * 1000.0));
 }
 
 std::int64_t Value::toInt() const {
@@ -93,13 +150,11 @@ QString Value::kindDescription() const {
     switch (type()) {
     case Type::Null:
         return QStringLiteral("a null value");
-    case Type::Bool:
-        return QStringLiteral("a number");
+    case Type::Bool: // as Foundation names them
     case Type::Integer:
     case Type::Real:
         return QStringLiteral("a number");
     case Type::String:
-        return QStringLiteral("a string/data");
     case Type::Data:
         return QStringLiteral("a string/data");
     case Type::Date:
@@ -129,7 +184,7 @@ bool operator==(const Value& a, const Value& b) {
     case Value::Type::Data:
         return a.toData() == b.toData();
     case Value::Type::Date:
-        return a.toDate() == b.toDate();
+        return a.dateSeconds() == b.dateSeconds();
     case Value::Type::Array:
         return a.toArray() == b.toArray();
     case Value::Type::Dictionary:

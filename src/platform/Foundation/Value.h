@@ -31,6 +31,10 @@ public:
     std::vector<Entry>::const_iterator begin() const;
     std::vector<Entry>::const_iterator end() const;
 
+    // A dictionary of these entries in their order; a key given twice keeps its first place
+    // and its last value. Linear in the number of entries, for readers of large documents.
+    static Dictionary withEntries(std::vector<Entry> entries);
+
     friend bool operator==(const Dictionary& a, const Dictionary& b); // order-insensitive
 
 private:
@@ -39,7 +43,8 @@ private:
 
 // A property-list / JSON value tree: null, bool, integer, real, string, data, date, array,
 // dictionary. Integers above INT64_MAX (property lists allow unsigned 64-bit) keep their
-// unsigned value.
+// unsigned value. A date is held as property lists hold it, seconds since
+// 2001-01-01 00:00:00 UTC in a double, so no fraction of a second is lost.
 class Value {
 public:
     enum class Type { Null, Bool, Integer, Real, String, Data, Date, Array, Dictionary };
@@ -55,13 +60,12 @@ public:
     Value(const char*) = delete; // say QStringLiteral or QString explicitly
     Value(QString s) : v_(std::move(s)) {}
     Value(QByteArray d) : v_(std::move(d)) {}
-    Value(QDateTime d) : v_(std::move(d)) {}
+    Value(const QDateTime& d); // an invalid date-time becomes a date of NaN seconds
+    static Value date(double secondsSinceReferenceDate);
     Value(Array a) : v_(std::move(a)) {}
     Value(platform::Dictionary d) : v_(std::move(d)) {}
 
-    Type type() const {
-        return Type(v_.index() == 3 ? 2 : (v_.index() > 3 ? v_.index() - 1 : v_.index()));
-    }
+    Type type() const;
     bool isNull() const { return type() == Type::Null; }
     bool isBool() const { return type() == Type::Bool; }
     bool isInteger() const { return type() == Type::Integer; }
@@ -82,7 +86,9 @@ public:
     double toReal() const; // real, or an integer converted
     const QString& toString() const { return std::get<QString>(v_); }
     const QByteArray& toData() const { return std::get<QByteArray>(v_); }
-    const QDateTime& toDate() const { return std::get<QDateTime>(v_); }
+    // The date to the millisecond, in UTC; invalid beyond QDateTime's range.
+    QDateTime toDate() const;
+    double dateSeconds() const { return std::get<DateSeconds>(v_).seconds; }
     const Array& toArray() const { return std::get<Array>(v_); }
     Array& toArray() { return std::get<Array>(v_); }
     const platform::Dictionary& toDictionary() const { return std::get<platform::Dictionary>(v_); }
@@ -93,9 +99,15 @@ public:
 
     friend bool operator==(const Value& a, const Value& b);
 
+    // 2001-01-01 00:00:00 UTC, the origin of property-list dates.
+    static const QDateTime& referenceDate();
+
 private:
+    struct DateSeconds {
+        double seconds;
+    };
     std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, QString, QByteArray,
-                 QDateTime, Array, platform::Dictionary>
+                 DateSeconds, Array, platform::Dictionary>
         v_;
 };
 

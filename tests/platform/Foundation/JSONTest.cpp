@@ -106,3 +106,48 @@ TEST(JSON, DataAndDatesReadBackFromTheirTextualForms) {
         EXPECT_EQ(codingPathText(e.codingPath()), "bytes");
     }
 }
+
+TEST(JSON, KeysKeepTheirOrderUnlessSortingIsAsked) {
+    Dictionary inner;
+    inner.set(QStringLiteral("z"), Value(true));
+    inner.set(QStringLiteral("y"), Value(Value::Array{Value(1), Value(2)}));
+    Dictionary root;
+    root.set(QStringLiteral("b"), Value(1));
+    root.set(QStringLiteral("a"), Value(inner));
+    root.set(QStringLiteral("c"), Value(Dictionary{}));
+    JSONEncoder encoder;
+    EXPECT_EQ(encoder.serialize(Value(root)), R"({"b":1,"a":{"z":true,"y":[1,2]},"c":{}})");
+    encoder.sortedKeys = true;
+    EXPECT_EQ(encoder.serialize(Value(root)), R"({"a":{"y":[1,2],"z":true},"b":1,"c":{}})");
+    encoder.prettyPrinted = true;
+    EXPECT_EQ(encoder.serialize(Value(root)), "{\n"
+                                              "  \"a\" : {\n"
+                                              "    \"y\" : [\n"
+                                              "      1,\n"
+                                              "      2\n"
+                                              "    ],\n"
+                                              "    \"z\" : true\n"
+                                              "  },\n"
+                                              "  \"b\" : 1,\n"
+                                              "  \"c\" : {}\n"
+                                              "}");
+}
+
+TEST(JSON, NumbersAndTextAreWrittenExactly) {
+    const std::pair<Value, const char*> cases[] = {
+        {Value(1.5), "1.5"},
+        {Value(2.0), "2"},
+        {Value(-0.0), "-0"},
+        {Value(0.1), "0.1"},
+        {Value(1e-05), "1e-05"},
+        {Value(1e20), "1e+20"},
+        {Value(9007199254740992.0), "9007199254740992"},
+        {Value(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615"},
+        {Value(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+        {Value(QString::fromUtf16(u"q\"b\\s/\b\f\n\r\t\x01\x7f é 😀")),
+         "\"q\\\"b\\\\s/\\b\\f\\n\\r\\t\\u0001\x7f \xC3\xA9 \xF0\x9F\x98\x80\""},
+        {Value(QString(QChar(0xDC00))), "\"\\udc00\""},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(JSONEncoder().serialize(value), QByteArray(text)) << text;
+}

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <sys/resource.h>
 
 using namespace platform;
 
@@ -24,27 +27,40 @@ QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
 }
 
-// The same document as `interopScript` builds with plistlib. Dates carry no fractions here:
-// XML property lists hold whole seconds.
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+// The same document as `interopObject` builds with plistlib, in the same order.
 Value interopDocument() {
     return Value(dict({
         {QStringLiteral("ints"),
-         Value(Value::Array{Value(0), Value(1), Value(255), Value(256), Value(65536),
-                            Value(std::int64_t(4294967296)), Value(-1), Value(-129),
-                            Value(std::numeric_limits<std::int64_t>::min()),
+         Value(Value::Array{Value(0), Value(1), Value(255), Value(256), Value(65535), Value(65536),
+                            Value(std::int64_t(4294967295)), Value(std::int64_t(4294967296)),
+                            Value(-1), Value(-129), Value(std::numeric_limits<std::int64_t>::min()),
                             Value(std::numeric_limits<std::int64_t>::max()),
                             Value(std::uint64_t(1) << 63),
                             Value(std::numeric_limits<std::uint64_t>::max())})},
         {QStringLiteral("reals"),
-         Value(Value::Array{Value(0.5), Value(-1.25), Value(0.1), Value(1e-300), Value(3.0)})},
+         Value(Value::Array{Value(0.5), Value(-1.25), Value(0.1), Value(1e-300), Value(3.0),
+                            Value(5e-324), Value(1.7976931348623157e308), Value(inf), Value(-inf),
+                            Value(1e16), Value(123456.789), Value(-0.0)})},
         {QStringLiteral("bools"), Value(Value::Array{Value(true), Value(false)})},
         {QStringLiteral("strings"),
-         Value(Value::Array{Value(QString()), Value(QStringLiteral("plain")),
-                            Value(QStringLiteral("héllo wörld")),
-                            Value(QStringLiteral("日本語 😀 <&>"))})},
+         Value(Value::Array{
+             Value(QString()), Value(QStringLiteral("plain")), Value(QStringLiteral("héllo wörld")),
+             Value(QStringLiteral("日本語 😀 <&>")), Value(QStringLiteral("\uFEFFbom first")),
+             Value(QStringLiteral("tab\tand\nnewline")), Value(QString(300, u'x'))})},
         {QStringLiteral("data"), Value(QByteArray("\x00\x01\xfe\xff", 4))},
-        {QStringLiteral("dates"), Value(Value::Array{Value(utc(2001, 1, 1)), Value(utc(1970, 1, 1)),
-                                                     Value(utc(2023, 6, 15, 12, 34, 56))})},
+        {QStringLiteral("long data"), Value([] {
+             QByteArray bytes;
+             for (int i = 0; i < 512; ++i)
+                 bytes += char(i % 256);
+             return bytes;
+         }())},
+        {QStringLiteral("dates"),
+         Value(Value::Array{Value(utc(2001, 1, 1)), Value(utc(1970, 1, 1)),
+                            Value(utc(2023, 6, 15, 12, 34, 56)), Value(utc(1, 1, 1)),
+                            Value(utc(9999, 12, 31, 23, 59, 59)), Value(utc(1900, 2, 28, 1, 2, 3)),
+                            Value(utc(2100, 3, 1))})},
         {QStringLiteral("nested"),
          Value(dict({{QStringLiteral("empty array"), Value(Value::Array{})},
                      {QStringLiteral("empty dict"), Value(Dictionary{})},
@@ -52,42 +68,89 @@ Value interopDocument() {
                       Value(Value::Array{Value(dict({{QStringLiteral("k"), Value(7)}})),
                                          Value(Value::Array{Value(QStringLiteral("x"))})})}}))},
         {QStringLiteral("ünïcode kéy"), Value(42)},
+        {QStringLiteral("\uFEFFkey"), Value(QStringLiteral("value"))},
     }));
 }
 
 const char* interopObject = R"(
-import datetime
+import datetime, math
 doc = {
-    "ints": [0, 1, 255, 256, 65536, 4294967296, -1, -129, -2**63, 2**63 - 1, 2**63, 2**64 - 1],
-    "reals": [0.5, -1.25, 0.1, 1e-300, 3.0],
+    "ints": [0, 1, 255, 256, 65535, 65536, 4294967295, 4294967296, -1, -129, -2**63, 2**63 - 1,
+             2**63, 2**64 - 1],
+    "reals": [0.5, -1.25, 0.1, 1e-300, 3.0, 5e-324, 1.7976931348623157e308, math.inf, -math.inf,
+              1e16, 123456.789, -0.0],
     "bools": [True, False],
-    "strings": ["", "plain", "héllo wörld", "日本語 😀 <&>"],
+    "strings": ["", "plain", "héllo wörld", "日本語 😀 <&>", "\ufeffbom first", "tab\tand\nnewline",
+                "x" * 300],
     "data": b"\x00\x01\xfe\xff",
+    "long data": bytes(range(256)) * 2,
     "dates": [datetime.datetime(2001, 1, 1), datetime.datetime(1970, 1, 1),
-              datetime.datetime(2023, 6, 15, 12, 34, 56)],
+              datetime.datetime(2023, 6, 15, 12, 34, 56), datetime.datetime(1, 1, 1),
+              datetime.datetime(9999, 12, 31, 23, 59, 59), datetime.datetime(1900, 2, 28, 1, 2, 3),
+              datetime.datetime(2100, 3, 1)],
     "nested": {"empty array": [], "empty dict": {}, "deeper": [{"k": 7}, ["x"]]},
     "ünïcode kéy": 42,
+    "\ufeffkey": "value",
 }
 )";
 
-QByteArray fromPython(const char* format) {
+QByteArray fromPython(const QString& format,
+                      const QString& object = QString::fromUtf8(interopObject)) {
     const QString script =
-        QString::fromUtf8(interopObject) +
-        QStringLiteral("import plistlib, sys\n"
-                       "sys.stdout.buffer.write(plistlib.dumps(doc, fmt=plistlib.%1))\n")
-            .arg(QLatin1String(format));
+        object + QStringLiteral("import plistlib, sys\n"
+                                "sys.stdout.buffer.write(plistlib.dumps(doc, fmt=plistlib.%1, "
+                                "sort_keys=False))\n")
+                     .arg(format);
     const auto result = testsupport::runPython(script);
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     return result.out;
 }
 
-// Python reads our bytes and compares them with its own object; prints the difference.
+// Python reads our bytes and compares them with its own object, reals with their signs;
+// prints the difference.
 void expectPythonReads(const QByteArray& bytes, const QString& expectedPython) {
-    const QString script = QStringLiteral("import datetime, plistlib, sys\n") + expectedPython +
-                           QStringLiteral("\ngot = plistlib.loads(sys.stdin.buffer.read())\n"
-                                          "if got != doc:\n    print(repr(got)); sys.exit(1)\n");
+    const QString script =
+        QStringLiteral("import datetime, math, plistlib, sys\n") + expectedPython +
+        QStringLiteral("\ngot = plistlib.loads(sys.stdin.buffer.read())\n"
+                       "def same(a, b):\n"
+                       "    if isinstance(a, float) and isinstance(b, float):\n"
+                       "        return math.copysign(1, a) == math.copysign(1, b) and a == b\n"
+                       "    if isinstance(a, dict) and isinstance(b, dict):\n"
+                       "        return list(a) == list(b) and all(same(a[k], b[k]) for k in a)\n"
+                       "    if isinstance(a, list) and isinstance(b, list):\n"
+                       "        return len(a) == len(b) and all(map(same, a, b))\n"
+                       "    return type(a) == type(b) and a == b\n"
+                       "if not same(got, doc):\n    print(repr(got)); sys.exit(1)\n");
     const auto result = testsupport::runPython(script, bytes);
     EXPECT_EQ(result.exitCode, 0) << result.out.toStdString() << result.err.toStdString();
+}
+
+// Equal values, reals and dates to the bit (so -0.0 differs from 0.0 and NaN equals NaN).
+bool identical(const Value& a, const Value& b) {
+    auto sameBits = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Value::Type::Real:
+        return sameBits(a.toReal(), b.toReal());
+    case Value::Type::Date:
+        return sameBits(a.dateSeconds(), b.dateSeconds());
+    case Value::Type::String:
+        return a.toString() == b.toString(); // QString compares code units
+    case Value::Type::Array:
+        return std::equal(a.toArray().begin(), a.toArray().end(), b.toArray().begin(),
+                          b.toArray().end(), identical);
+    case Value::Type::Dictionary: {
+        const auto& x = a.toDictionary().entries();
+        const auto& y = b.toDictionary().entries();
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [&](const auto& p, const auto& q) {
+                              return p.first == q.first && identical(p.second, q.second);
+                          });
+    }
+    default:
+        return a == b;
+    }
 }
 
 void expectNotAPropertyList(const QByteArray& bytes) {
@@ -99,13 +162,22 @@ void expectNotAPropertyList(const QByteArray& bytes) {
         EXPECT_TRUE(e.codingPath().empty());
         EXPECT_EQ(e.debugDescription(),
                   QStringLiteral("The given data was not a valid property list."));
+        ASSERT_TRUE(e.context().underlyingError);
+        EXPECT_FALSE(e.context().underlyingError->localizedDescription().isEmpty());
     }
 }
 
-// Assembles a binary property list from encoded objects: 2-byte object references,
+QByteArray be64(std::uint64_t v) {
+    QByteArray b;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        b += char((v >> shift) & 0xFF);
+    return b;
+}
+
+// Assembles a binary property list from encoded objects: `refSize`-byte object references,
 // 4-byte offsets.
 QByteArray bplist(const std::vector<QByteArray>& objects, std::uint64_t top = 0,
-                  std::optional<std::uint64_t> countOverride = std::nullopt) {
+                  std::optional<std::uint64_t> countOverride = std::nullopt, int refSize = 2) {
     QByteArray out("bplist00");
     std::vector<std::uint32_t> offsets;
     for (const QByteArray& o : objects) {
@@ -118,24 +190,36 @@ QByteArray bplist(const std::vector<QByteArray>& objects, std::uint64_t top = 0,
             out += char((off >> shift) & 0xFF);
     QByteArray trailer(6, '\0');
     trailer += char(4); // offset size
-    trailer += char(2); // reference size
-    auto be64 = [](std::uint64_t v) {
-        QByteArray b;
-        for (int shift = 56; shift >= 0; shift -= 8)
-            b += char((v >> shift) & 0xFF);
-        return b;
-    };
+    trailer += char(refSize);
     trailer += be64(countOverride.value_or(objects.size()));
     trailer += be64(top);
     trailer += be64(tableOffset);
     return out + trailer;
 }
 
-QByteArray ref(std::uint16_t r) {
+QByteArray ref(std::uint32_t r, int size = 2) {
     QByteArray b;
-    b += char(r >> 8);
-    b += char(r & 0xFF);
+    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
+        b += char((r >> shift) & 0xFF);
     return b;
+}
+
+// An array marker with its count, as the binary form writes it.
+QByteArray arrayMarker(std::uint32_t count) {
+    if (count < 15)
+        return QByteArray(1, char(0xA0 | count));
+    return QByteArray("\xAF\x12", 2) + ref(count, 4);
+}
+
+QByteArray xmlDocument(const QByteArray& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
+           "</plist>\n";
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -143,66 +227,295 @@ QByteArray ref(std::uint16_t r) {
 TEST(PropertyList, ReadsWhatPlistlibWrites) {
     for (const char* format : {"FMT_BINARY", "FMT_XML"}) {
         SCOPED_TRACE(format);
-        const QByteArray bytes = fromPython(format);
+        const QByteArray bytes = fromPython(QLatin1String(format));
         plist::Format detected{};
-        EXPECT_EQ(plist::parse(bytes, &detected), interopDocument());
+        const Value read = plist::parse(bytes, &detected);
+        EXPECT_TRUE(identical(read, interopDocument()));
         EXPECT_EQ(detected, std::strcmp(format, "FMT_BINARY") == 0 ? plist::Format::binary
                                                                    : plist::Format::xml);
     }
 }
 
-TEST(PropertyList, PlistlibReadsWhatWeWrite) {
-    // libplist writes integers as signed 64-bit, so unsigned values above INT64_MAX are left out.
-    Value doc = interopDocument();
-    Value::Array& ints = doc.toDictionary().find(QStringLiteral("ints"))->toArray();
-    ints.resize(ints.size() - 2);
-    QString expected = QString::fromUtf8(interopObject);
-    expected.replace(QStringLiteral(", 2**63, 2**64 - 1]"), QStringLiteral("]"));
-    for (auto format : {plist::Format::binary, plist::Format::xml}) {
-        SCOPED_TRACE(int(format));
-        const QByteArray bytes = plist::serialize(doc, format);
-        EXPECT_TRUE(bytes.startsWith(format == plist::Format::binary ? "bplist00" : "<?xml"));
-        expectPythonReads(bytes, expected);
-        EXPECT_EQ(plist::parse(bytes), doc);
+TEST(PropertyList, WritesWhatPlistlibWritesByteForByte) {
+    const Value doc = interopDocument();
+    for (auto [format, name] : {std::pair{plist::Format::binary, "FMT_BINARY"},
+                                std::pair{plist::Format::xml, "FMT_XML"}}) {
+        SCOPED_TRACE(name);
+        const QByteArray ours = plist::serialize(doc, format);
+        EXPECT_EQ(ours, fromPython(QLatin1String(name))) << ours.toStdString();
+        expectPythonReads(ours, QString::fromUtf8(interopObject));
+        EXPECT_TRUE(identical(plist::parse(ours), doc));
     }
 }
 
-TEST(PropertyList, BinaryDatesKeepMilliseconds) {
-    const Value dates(Value::Array{Value(utc(2024, 2, 29, 23, 59, 58, 750)),
-                                   Value(utc(1999, 12, 31, 23, 59, 59, 250))});
-    const QByteArray bytes = plist::serialize(dates, plist::Format::binary);
-    EXPECT_EQ(plist::parse(bytes), dates);
-    expectPythonReads(bytes,
-                      QStringLiteral("doc = [datetime.datetime(2024, 2, 29, 23, 59, 58, 750000),"
-                                     " datetime.datetime(1999, 12, 31, 23, 59, 59, 250000)]"));
+TEST(PropertyList, RoundTripsKeepEveryBitAndEveryCodeUnit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QString surrogates =
+        QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00) + QChar(0xDBFF);
+    struct Case {
+        const char* name;
+        Value value;
+        bool xml; // whether XML can carry it too
+    };
+    const std::vector<Case> cases = {
+        {"negative zero", Value(-0.0), true},
+        {"nan", Value(nan), true},
+        {"subnormal", Value(5e-324), true},
+        {"largest unsigned", Value(std::numeric_limits<std::uint64_t>::max()), true},
+        {"smallest signed", Value(std::numeric_limits<std::int64_t>::min()), true},
+        {"quarter second", Value::date(0.25), true},
+        {"quarter second before 2001", Value::date(-0.25), true},
+        {"last microsecond of a day", Value::date(86399.999999), true},
+        {"a tiny bit before 2001", Value::date(-1e-300), true},
+        {"year 1 and a half second", Value::date(-63113903999.5), true},
+        {"a second fraction no decimal holds", Value::date(762566398.1234567), true},
+        {"285,000 years ahead", Value::date(9e12), true},
+        {"285,000 years back", Value::date(-9e12), true},
+        {"leading byte-order mark",
+         Value(dict({{QStringLiteral("\uFEFFk"), Value(QStringLiteral("\uFEFFv"))}})), true},
+        {"carriage returns", Value(QStringLiteral("a\r\nb\rc\n")), true},
+        {"white space only", Value(QStringLiteral("  \n\t ")), true},
+        {"markup", Value(QStringLiteral("]]> <![CDATA[ &amp; \"'")), true},
+        {"unpaired surrogates", Value(surrogates), false},
+        {"null and control characters", Value(QString::fromUtf16(u"\0nul\x01\x1f\x7f", 7)), false},
+        {"reversed byte-order mark", Value(QString(QChar(0xFFFE))), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto format : {plist::Format::binary, plist::Format::xml}) {
+            if (format == plist::Format::xml && !c.xml) {
+                EXPECT_THROW(plist::serialize(c.value, format), EncodingError);
+                continue;
+            }
+            const Value back = plist::parse(plist::serialize(c.value, format));
+            EXPECT_TRUE(identical(back, c.value)) << int(format);
+        }
+    }
+}
+
+TEST(PropertyList, DatesKeepTheirFractionsInBothFormsAndPlistlibAgrees) {
+    // plistlib's binary dates carry microseconds; we read them, write them, and it reads them
+    // back unchanged.
+    const QString object =
+        QStringLiteral("import datetime\n"
+                       "doc = [datetime.datetime(2024, 2, 29, 23, 59, 58, 123456),\n"
+                       "       datetime.datetime(1850, 7, 1, 0, 0, 0, 1), datetime.datetime(2999, "
+                       "1, 1, 1, 1, 1)]\n");
+    const Value read = plist::parse(fromPython(QStringLiteral("FMT_BINARY"), object));
+    ASSERT_EQ(read.toArray().size(), 3u);
+    EXPECT_EQ(read.toArray()[0].toDate(), utc(2024, 2, 29, 23, 59, 58, 123));
+    expectPythonReads(plist::serialize(read, plist::Format::binary), object);
+
+    // XML writes the fraction a date holds, and whole seconds as other writers do.
+    const QByteArray xml = plist::serialize(read, plist::Format::xml);
+    EXPECT_TRUE(xml.contains("<date>2024-02-29T23:59:58.123456Z</date>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<date>2999-01-01T01:01:01Z</date>")) << xml.toStdString();
+    EXPECT_TRUE(identical(plist::parse(xml), read));
+    EXPECT_EQ(plist::serialize(Value(Value::Array{Value::date(-0.25)}), plist::Format::xml)
+                  .contains("<date>2000-12-31T23:59:59.75Z</date>"),
+              true);
+}
+
+TEST(PropertyList, XmlWithAByteOrderMarkReads) {
+    const Value doc = interopDocument();
+    const QString text = QString::fromUtf8(plist::serialize(doc, plist::Format::xml));
+    auto utf16 = [&](bool bigEndian) {
+        QString declared = text;
+        declared.replace(QStringLiteral("encoding=\"UTF-8\""),
+                         QStringLiteral("encoding=\"UTF-16\""));
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (QChar c : declared) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    };
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"UTF-8", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16 LE", utf16(false)},
+        {"UTF-16 BE", utf16(true)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(identical(plist::parse(bytes), doc));
+    }
+}
+
+TEST(PropertyList, XmlReadsEveryFormOfItsScalars) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::pair<QByteArray, Value>> cases = {
+        {"<integer> 42\n</integer>", Value(42)},
+        {"<integer>+7</integer>", Value(7)},
+        {"<integer>-0</integer>", Value(0)},
+        {"<integer>18446744073709551615</integer>",
+         Value(std::numeric_limits<std::uint64_t>::max())},
+        {"<integer>-9223372036854775808</integer>",
+         Value(std::numeric_limits<std::int64_t>::min())},
+        {"<real>1.5</real>", Value(1.5)},
+        {"<real>-.5</real>", Value(-0.5)},
+        {"<real>5.</real>", Value(5.0)},
+        {"<real>2E3</real>", Value(2000.0)},
+        {"<real>7</real>", Value(7.0)},
+        {"<real>-0.0</real>", Value(-0.0)},
+        {"<real>1e999</real>", Value(inf)},
+        {"<real>-1e999</real>", Value(-inf)},
+        {"<real>1e-999</real>", Value(0.0)},
+        {"<real>+infinity</real>", Value(inf)},
+        {"<real>-INF</real>", Value(-inf)},
+        {"<real>NaN</real>", Value(nan)},
+        {"<date>2024Z</date>", Value(utc(2024, 1, 1))},
+        {"<date>2024-02-29T13:14Z</date>", Value(utc(2024, 2, 29, 13, 14))},
+        {"<date>1600-03-01T00:00:00.5Z</date>", Value(utc(1600, 3, 1, 0, 0, 0, 500))},
+        {"<date>+12345-01-01T00:00:00Z</date>",
+         Value(QDateTime(QDate(12345, 1, 1), QTime(0, 0), QTimeZone::utc()))},
+        {"<string>a<!-- note -->b<![CDATA[<c>]]>&#13;&#x1F600;&lt;</string>",
+         Value(QStringLiteral("ab<c>\r😀<"))},
+        {"<string/>", Value(QString())},
+        {"<data> AAEC\n /w== </data>", Value(QByteArray("\x00\x01\x02\xff", 4))},
+        {"<true></true>", Value(true)},
+        {"<dict><key>a</key><integer>1</integer><key>a</key><integer>2</integer></dict>",
+         Value(dict({{QStringLiteral("a"), Value(2)}}))},
+    };
+    for (const auto& [body, expected] : cases) {
+        SCOPED_TRACE(body.toStdString());
+        EXPECT_TRUE(identical(plist::parse(xmlDocument(body)), expected));
+    }
+    // A bare value without the plist element, as older writers leave it.
+    EXPECT_EQ(plist::parse("<array><true/></array>"), Value(Value::Array{Value(true)}));
+}
+
+TEST(PropertyList, XmlThatOtherReadersWouldReadLooselyIsRefused) {
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"octal-looking integer", "<integer>0123</integer>"},
+        {"word for an integer", "<integer>not integer</integer>"},
+        {"integer with trailing text", "<integer>12abc</integer>"},
+        {"integer beyond 64 bits", "<integer>99999999999999999999</integer>"},
+        {"integer below -2^63", "<integer>-9223372036854775809</integer>"},
+        {"real for an integer", "<integer>1.5</integer>"},
+        {"hexadecimal integer", "<integer>0x1F</integer>"},
+        {"empty integer", "<integer/>"},
+        {"word for a real", "<real>not real</real>"},
+        {"real with trailing text", "<real>1.5x</real>"},
+        {"real with a comma", "<real>1,5</real>"},
+        {"empty real", "<real></real>"},
+        {"key inside an array", "<array><key>key inside an array</key></array>"},
+        {"key and value inside an array", "<array><key>k</key><real>3</real></array>"},
+        {"key after a value in an array", "<array><true/><key>k</key></array>"},
+        {"key without a value", "<dict><key>single key</key></dict>"},
+        {"last key without a value",
+         "<dict><key>k1</key><integer>1</integer><key>missing</key></dict>"},
+        {"two keys in a row", "<dict><key>k1</key><key>k2</key><string>v</string></dict>"},
+        {"value without a key", "<dict><string>lonely</string></dict>"},
+        {"element inside a key", "<dict><key><true/>k</key><string>compound key</string></dict>"},
+        {"element inside a string", "<string>a<b/>c</string>"},
+        {"text between elements", "<array>stray<true/></array>"},
+        {"text inside a boolean", "<true>yes</true>"},
+        {"two values", "<true/><false/>"},
+        {"no value", ""},
+        {"unknown element", "<banana/>"},
+        {"nested plist", "<plist><true/></plist>"},
+        {"month 13", "<date>2024-13-01T00:00:00Z</date>"},
+        {"February 29 of a common year", "<date>2023-02-29T00:00:00Z</date>"},
+        {"leap second", "<date>2016-12-31T23:59:60Z</date>"},
+        {"date without Z", "<date>2024-01-01T00:00:00</date>"},
+        {"date beyond 285,000 years", "<date>+999999-01-01T00:00:00Z</date>"},
+        {"invalid base64", "<data>!!!!</data>"},
+        {"unclosed dictionary", "<dict><key>a</key><integer>1</integer>"},
+        {"unknown entity", "<string>&nbsp;</string>"},
+    };
+    for (const auto& [name, body] : cases) {
+        SCOPED_TRACE(name);
+        expectNotAPropertyList(xmlDocument(body));
+    }
+    // Entity declarations are refused outright: they would let a small text expand.
+    expectNotAPropertyList(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd" [
+   <!ENTITY entity "replacement text">
+  ]>
+<plist version="1.0"><dict><key>A</key><string>&entity;</string></dict></plist>
+)");
+    expectNotAPropertyList(xmlDocument(QByteArray("<array>").repeated(100000)));
 }
 
 TEST(PropertyList, ValuesAPropertyListCannotHoldAreEncodingErrors) {
+    Value deep = Value(Value::Array{});
+    for (int i = 0; i < 600; ++i)
+        deep = Value(Value::Array{deep});
     struct Case {
         const char* name;
         Value value;
         CodingPath path;
+        bool binaryToo;
     };
     const std::vector<Case> cases = {
         {"null in a dictionary",
          Value(dict({{QStringLiteral("a"), Value()}})),
-         {CodingKey::key(QStringLiteral("a"))}},
-        {"unsigned above INT64_MAX",
-         Value(Value::Array{Value(std::uint64_t(1) << 63)}),
-         {CodingKey::index(0)}},
-        {"null character", Value(QStringLiteral("a") + QChar(0) + QStringLiteral("b")), {}},
-        {"date beyond 2069", Value(utc(2100, 1, 1)), {}},
+         {CodingKey::key(QStringLiteral("a"))},
+         true},
+        {"invalid date", Value(Value::Array{Value(QDateTime())}), {CodingKey::index(0)}, true},
+        {"date beyond 285,000 years", Value::date(1e13), {}, true},
+        {"nesting deeper than 512 levels", deep, CodingPath(513, CodingKey::index(0)), true},
+        {"control character in XML",
+         Value(dict({{QStringLiteral("k"), Value(QStringLiteral("a\x01"))}})),
+         {CodingKey::key(QStringLiteral("k"))},
+         false},
+        {"null character in an XML key",
+         Value(dict({{QString(QChar(0)), Value(1)}})),
+         {CodingKey::key(QString(QChar(0)))},
+         false},
+        {"unpaired surrogate in XML", Value(QString(QChar(0xDC00))), {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            plist::serialize(c.value, plist::Format::binary);
-            ADD_FAILURE() << "no error";
-        } catch (const EncodingError& e) {
-            EXPECT_EQ(e.codingPath(), c.path);
-            EXPECT_FALSE(e.debugDescription().isEmpty());
+        for (auto format : {plist::Format::binary, plist::Format::xml}) {
+            if (format == plist::Format::binary && !c.binaryToo) {
+                EXPECT_NO_THROW(plist::serialize(c.value, format));
+                continue;
+            }
+            try {
+                plist::serialize(c.value, format);
+                ADD_FAILURE() << "no error in format " << int(format);
+            } catch (const EncodingError& e) {
+                EXPECT_EQ(e.codingPath(), c.path);
+                EXPECT_FALSE(e.debugDescription().isEmpty());
+            }
         }
     }
+}
+
+TEST(PropertyList, EqualValuesAreWrittenOnce) {
+    // Each document repeats one value a thousand times: every kind is written once and referred
+    // to by a one-byte reference, and plistlib reads the copies back.
+    const Value colour(dict({{QStringLiteral("red"), Value(1.0)},
+                             {QStringLiteral("green"), Value(0.5)},
+                             {QStringLiteral("blue"), Value(0.0)},
+                             {QStringLiteral("alpha"), Value(1.0)}}));
+    const std::vector<std::pair<Value, QString>> cases = {
+        {Value(false), "False"},
+        {Value(true), "True"},
+        {Value(12345), "12345"},
+        {Value(123.45), "123.45"},
+        {Value(QStringLiteral("abcde")), "'abcde'"},
+        {Value(QStringLiteral("абвгд")), "'абвгд'"},
+        {Value(QByteArray("abcde")), "b'abcde'"},
+        {Value(utc(2004, 10, 26, 10, 33, 33)), "datetime.datetime(2004, 10, 26, 10, 33, 33)"},
+        {Value(Value::Array{Value(12), Value(345)}), "[12, 345]"},
+        {Value(dict({{QStringLiteral("12"), Value(345)}})), "{'12': 345}"},
+        {colour, "{'red': 1.0, 'green': 0.5, 'blue': 0.0, 'alpha': 1.0}"},
+    };
+    for (const auto& [value, python] : cases) {
+        SCOPED_TRACE(python.toStdString());
+        const Value doc(Value::Array(1000, value));
+        const QByteArray bytes = plist::serialize(doc, plist::Format::binary);
+        EXPECT_LT(bytes.size(), 1200);
+        EXPECT_EQ(plist::parse(bytes), doc);
+        expectPythonReads(bytes, QStringLiteral("doc = [%1] * 1000").arg(python));
+    }
+    // Values that compare equal but differ in kind or sign stay apart.
+    const Value mixed(Value::Array{Value(1), Value(1.0), Value(true), Value(0.0), Value(-0.0),
+                                   Value(QStringLiteral("1")), Value(QByteArray("1"))});
+    EXPECT_TRUE(identical(plist::parse(plist::serialize(mixed, plist::Format::binary)), mixed));
 }
 
 TEST(PropertyList, DuplicateKeysKeepTheLastValue) {
@@ -224,7 +537,14 @@ TEST(PropertyList, HostileBytesAreDataCorrupted) {
                          ref(std::uint16_t(i + 1)));
     laughs.push_back(QByteArray("\x10\x01", 2));
 
-    const QByteArray xmlHead("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">");
+    // A chain of 511 arrays, reached first from the top and then once more through an array in
+    // between: too deep only along the second path, one level lower.
+    std::vector<QByteArray> deepThroughSharing;
+    deepThroughSharing.push_back(QByteArray("\xA2", 1) + ref(2) + ref(1));
+    deepThroughSharing.push_back(QByteArray("\xA1", 1) + ref(2));
+    for (int i = 2; i < 513; ++i)
+        deepThroughSharing.push_back(QByteArray("\xA1", 1) + ref(std::uint16_t(i + 1)));
+    deepThroughSharing.push_back(QByteArray("\xA0", 1));
 
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"empty", QByteArray()},
@@ -232,7 +552,11 @@ TEST(PropertyList, HostileBytesAreDataCorrupted) {
         {"other version", QByteArray("bplist01") + bplist({QByteArray("\x09", 1)}).mid(8)},
         {"text", QByteArray("hello, world")},
         {"self-containing array", bplist({QByteArray("\xA1", 1) + ref(0)})},
+        {"cycle through a dictionary",
+         bplist({QByteArray("\xD1", 1) + ref(1) + ref(2), QByteArray("\x51k", 2),
+                 QByteArray("\xA1", 1) + ref(0)})},
         {"deep nesting", bplist(deepChain)},
+        {"deep only through a second path", bplist(deepThroughSharing)},
         {"exponential sharing", bplist(laughs)},
         {"absurd array count",
          bplist({QByteArray("\xAF\x13\x10\x00\x00\x00\x00\x00\x00\x00", 10) + ref(0)})},
@@ -245,13 +569,17 @@ TEST(PropertyList, HostileBytesAreDataCorrupted) {
         {"dictionary key not a string",
          bplist({QByteArray("\xD1", 1) + ref(1) + ref(1), QByteArray("\x10\x01", 2)})},
         {"UID", bplist({QByteArray("\x80\x01", 2)})},
+        {"set", bplist({QByteArray("\xC0", 1)})},
         {"null object", bplist({QByteArray("\x00", 1)})},
+        {"fill byte", bplist({QByteArray("\x0F", 1)})},
         {"integer of 32 bytes", bplist({QByteArray("\x15", 1) + QByteArray(32, '\1')})},
         {"16-byte integer out of range", bplist({QByteArray("\x14", 1) + QByteArray(16, '\x7F')})},
+        {"real of 2 bytes", bplist({QByteArray("\x21\x00\x00", 3)})},
         {"date of NaN", bplist({QByteArray("\x33\x7F\xF8\x00\x00\x00\x00\x00\x00", 9)})},
-        {"XML nested too deep", xmlHead + QByteArray("<array>").repeated(100000)},
-        {"XML unclosed", xmlHead + "<dict><key>a</key><integer>1</integer>"},
-        {"XML wrong element", xmlHead + "<banana/></plist>"},
+        {"date of 10^13 seconds", bplist({QByteArray("\x33", 1) + be64(0x42A2309CE5400000)})},
+        {"XML nested too deep",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" +
+             QByteArray("<array>").repeated(100000)},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -259,13 +587,45 @@ TEST(PropertyList, HostileBytesAreDataCorrupted) {
     }
 }
 
+TEST(PropertyList, SharedReferencesCannotExpandBeyondABoundedMemory) {
+    // Every level is an array holding the next level `width` times: a few megabytes that would
+    // expand to width^levels values. The reader refuses them from the file alone.
+    auto sharing = [](std::uint32_t width, int levels) {
+        std::vector<QByteArray> objects;
+        for (int level = 0; level < levels; ++level)
+            objects.push_back(arrayMarker(width) +
+                              ref(std::uint32_t(level + 1), 4).repeated(width));
+        objects.push_back(QByteArray("\x51x", 2));
+        return bplist(objects, 0, std::nullopt, 4);
+    };
+    const long before = peakResidentKilobytes();
+    for (const auto& [width, levels] : {std::pair{131072u, 2}, std::pair{262144u, 4},
+                                        std::pair{1024u, 256}, std::pair{2u, 500}}) {
+        const QByteArray bytes = sharing(width, levels);
+        SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+        try {
+            plist::parse(bytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const DecodingError& e) {
+            ASSERT_TRUE(e.context().underlyingError);
+            EXPECT_TRUE(e.context().underlyingError->localizedDescription().contains("memory"))
+                << e.context().underlyingError->localizedDescription().toStdString();
+        }
+    }
+    // The files themselves take a few megabytes; nothing near their expansion was allocated.
+    EXPECT_LT(peakResidentKilobytes() - before, 200 * 1024);
+
+    // A document of our own that shares a dictionary 100,000 times is well within the bound.
+    const Value colour(dict({{QStringLiteral("red"), Value(1.0)},
+                             {QStringLiteral("green"), Value(0.5)},
+                             {QStringLiteral("blue"), Value(0.25)},
+                             {QStringLiteral("alpha"), Value(1.0)}}));
+    const Value shared(Value::Array(100000, colour));
+    EXPECT_EQ(plist::parse(plist::serialize(shared, plist::Format::binary)), shared);
+}
+
 TEST(PropertyList, MutatedAndTruncatedInputsNeverCrash) {
-    const Value doc = [] {
-        Value d = interopDocument();
-        Value::Array& ints = d.toDictionary().find(QStringLiteral("ints"))->toArray();
-        ints.resize(ints.size() - 2);
-        return d;
-    }();
+    const Value doc = interopDocument();
     QRandomGenerator random(20240611);
     for (auto format : {plist::Format::binary, plist::Format::xml}) {
         const QByteArray good = plist::serialize(doc, format);

@@ -1,0 +1,293 @@
+#include "DesktopKeyBindings.h"
+#include "LogCapture.h"
+#include "ModalDialogs.h"
+#include "ScriptingTestSupport.h"
+
+#include <CaptureOne/CaptureOneVersion.h>
+#include <app/AppDelegate.h>
+#include <app/ContentView.h>
+#include <app/ViewModel.h>
+#include <app/VistrelApp.h>
+#include <overlay/AspectRatio.h>
+#include <overlay/OverlayGen.h>
+#include <platform/AppKit/DocumentGroup.h>
+#include <platform/AppKit/DocumentWindow.h>
+#include <platform/AppKit/NumberField.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <sys/stat.h>
+
+using overlay::AspectRatio;
+using platform::AEDescriptor;
+using platform::DocumentWindow;
+using testsupport::clickButton;
+using testsupport::ModalAnswers;
+using vistrels::ContentView;
+using vistrels::ViewModel;
+
+namespace {
+
+AspectRatio ratio(double width, double height) {
+    return AspectRatio(width, height, pictor::Color(1, 0, 0, 1), pictor::Color::clear(), 2,
+                       overlay::GridType::none(), overlay::GridType::none(), std::nullopt);
+}
+
+// Collects what is written to standard output while it lives.
+class StandardOutput {
+public:
+    StandardOutput() : previous_(std::cout.rdbuf(text_.rdbuf())) {}
+    ~StandardOutput() { std::cout.rdbuf(previous_); }
+    std::string text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* previous_;
+};
+
+class ImportExportCommandsTest : public ::testing::Test {
+protected:
+    ImportExportCommandsTest() {
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        running.setBundleIdentifiers(
+            {captureone::CaptureOneVersion(captureone::CaptureOneVersion::v21).bundleID()});
+    }
+    ~ImportExportCommandsTest() override {
+        ModalAnswers refuse({});
+        for (DocumentWindow* window : app.documents().windows())
+            window->setDocumentEdited(false);
+        app.documents().quit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    DocumentWindow* window(std::vector<AspectRatio> ratios) {
+        DocumentWindow* w = app.documents().newDocument();
+        overlayOf(w).setRatios(std::move(ratios));
+        w->setDocumentEdited(false);
+        return w;
+    }
+    static void activate(DocumentWindow* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    static overlay::OverlayGen& overlayOf(DocumentWindow* w) {
+        return static_cast<ViewModel&>(w->document()).overlay();
+    }
+    static ContentView& content(DocumentWindow* w) {
+        return *static_cast<ContentView*>(w->centralWidget());
+    }
+    static QAction* fileItem(DocumentWindow* w, const QString& title) {
+        for (QAction* menu : w->menuBar()->actions())
+            if (menu->text() == "&File")
+                for (QAction* item : menu->menu()->actions())
+                    if (item->text() == title)
+                        return item;
+        return nullptr;
+    }
+    static void setAsOverlay(DocumentWindow* w) {
+        activate(w);
+        QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QString folder() const { return runtime.filePath("vistrels"); }
+    QString file(const QString& name) const { return folder() + u'/' + name; }
+    static QByteArray contents(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir runtime;
+    testsupport::ScopedScriptingComponent component;
+    testsupport::ScopedRunningApplications running;
+    vistrels::VistrelApp app;
+};
+
+TEST_F(ImportExportCommandsTest, MenuItemAndToolbarButtonHandTheRenderedPngToCaptureOne) {
+    DocumentWindow* w = window({ratio(16, 9), ratio(4, 3)});
+    QAction* item = fileItem(w, "Set as Overlay");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(content(w).setOverlayAction()->isEnabled());
+    activate(w); // the application becomes active and finds Capture One 21
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(content(w).setOverlayAction()->isEnabled());
+
+    setAsOverlay(w);
+    const QString path = file("overlay_16x9_4x3.png");
+    EXPECT_EQ(contents(path), overlayOf(w).render());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(component->calls.size(), 1u);
+    EXPECT_EQ(component->calls[0].name, "setOverlay");
+    EXPECT_EQ(component->calls[0].args, std::vector{AEDescriptor::withString(path)});
+    EXPECT_TRUE(component->calls[0].source.contains("com.captureone.captureone14"));
+
+    // The toolbar button does the same; the file of that name is replaced.
+    overlayOf(w).setBackgroundColor(pictor::Color(0, 0, 1, 1));
+    content(w).setOverlayAction()->trigger();
+    EXPECT_EQ(contents(path), overlayOf(w).render());
+    EXPECT_EQ(component->calls.size(), 2u);
+
+    overlayOf(w).setRatios({});
+    content(w).setOverlayAction()->trigger();
+    EXPECT_TRUE(QFile::exists(file("overlay_.png")));
+    EXPECT_EQ(component->calls.back().args,
+              std::vector{AEDescriptor::withString(file("overlay_.png"))});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"overlay_.png", "overlay_16x9_4x3.png"}));
+}
+
+TEST_F(ImportExportCommandsTest, CaptureOneQuittingAfterActivationMeansNothingIsWritten) {
+    DocumentWindow* w = window({ratio(16, 9)});
+    activate(w);
+    ASSERT_TRUE(fileItem(w, "Set as Overlay")->isEnabled());
+    running.set({});
+    StandardOutput out;
+    ModalAnswers answers({});
+    setAsOverlay(w);
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+    EXPECT_TRUE(component->calls.empty());
+    EXPECT_EQ(answers.seen(), 0);
+    EXPECT_EQ(out.text(), "");
+}
+
+TEST_F(ImportExportCommandsTest, FailuresArePrintedThenShownAndStopTheLaterSteps) {
+    DocumentWindow* w = window({ratio(16, 9)});
+    activate(w);
+    component->replies["setOverlay"] = testsupport::RecordingScriptingComponent::error(
+        platform::Value(QStringLiteral("Capture One got an error: No document.")),
+        platform::Value(-1728));
+    const QString path = file("overlay_16x9.png");
+    {
+        StandardOutput out;
+        std::string printedBeforeAlert;
+        ModalAnswers answers({[&](QWidget* alert) {
+            printedBeforeAlert = out.text();
+            clickButton("OK")(alert);
+        }});
+        setAsOverlay(w);
+        const std::string lines = "Capture One got an error: No document.\n"
+                                  "Error Executing handler 'setOverlay' with ['utxt'(\"" +
+                                  path.toStdString() + "\")]\nNo suggested recovery\n";
+        EXPECT_EQ(printedBeforeAlert, lines);
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0], "Capture One got an error: No document.\n"
+                                         "Error Executing handler 'setOverlay' with ['utxt'(\"" +
+                                             path + "\")]");
+    }
+    EXPECT_TRUE(QFile::exists(path)); // the file stays
+
+    // A render failure writes nothing and leaves Capture One alone.
+    component->calls.clear();
+    overlayOf(w).setSize(pictor::Size(0.5, 100, 0));
+    {
+        StandardOutput out;
+        ModalAnswers answers({clickButton("OK")});
+        setAsOverlay(w);
+        EXPECT_EQ(answers.seen(), 1);
+        EXPECT_NE(out.text(), "");
+    }
+    EXPECT_TRUE(component->calls.empty());
+
+    // A temporary folder that others can reach is not used.
+    overlayOf(w).setSize(pictor::Size(300, 200, 0));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0755), 0);
+    {
+        StandardOutput out;
+        ModalAnswers answers({clickButton("OK")});
+        setAsOverlay(w);
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0],
+                  "The temporary folder “" + folder() +
+                      "” cannot be used.\nIts permissions are 755; only its owner may have "
+                      "access (700).");
+    }
+    EXPECT_TRUE(component->calls.empty());
+}
+
+TEST_F(ImportExportCommandsTest, APlantedLinkAtTheFileNameIsReplacedNotFollowed) {
+    DocumentWindow* w = window({ratio(3, 2)});
+    activate(w);
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0700), 0);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("victim.txt");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    ASSERT_TRUE(QFile::link(victim, file("overlay_3x2.png")));
+    setAsOverlay(w);
+    EXPECT_EQ(contents(victim), "precious");
+    EXPECT_FALSE(QFileInfo(file("overlay_3x2.png")).isSymLink());
+    EXPECT_EQ(contents(file("overlay_3x2.png")), overlayOf(w).render());
+}
+
+TEST_F(ImportExportCommandsTest, KeyboardCommandsGoToTheFocusedWindowEvenFromANumberField) {
+    DocumentWindow* first = window({ratio(16, 9)});
+    DocumentWindow* second = window({ratio(21, 9)});
+    activate(second);
+    setAsOverlay(second);
+    activate(first);
+    setAsOverlay(first);
+    ASSERT_EQ(component->calls.size(), 2u);
+    EXPECT_EQ(component->calls[0].args,
+              std::vector{AEDescriptor::withString(file("overlay_21x9.png"))});
+    EXPECT_EQ(component->calls[1].args,
+              std::vector{AEDescriptor::withString(file("overlay_16x9.png"))});
+
+    // Ctrl+E in a number field of the second window, which takes Ctrl+E as the desktops bind it.
+    activate(second);
+    const auto fields = content(second).inspectorPane()->findChildren<platform::NumberField*>();
+    ASSERT_FALSE(fields.isEmpty());
+    platform::NumberField* field = fields.front();
+    new testsupport::EndOfLineOnCtrlE(field);
+    field->setFocus();
+    field->setCursorPosition(0);
+    QWidget* panelWindow = nullptr;
+    ModalAnswers answers({[&](QWidget* dialog) {
+        panelWindow = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        EXPECT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+        static_cast<QDialog*>(dialog)->reject();
+    }});
+    QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(answers.seen(), 1);
+    EXPECT_EQ(panelWindow, second);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    // Shift+Ctrl+E from the field sets the overlay too.
+    activate(second);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(component->calls.size(), 3u);
+}
+
+TEST_F(ImportExportCommandsTest, AFailedExportIsShownThenPrinted) {
+    DocumentWindow* w = window({ratio(16, 9)});
+    overlayOf(w).setSize(pictor::Size(0.5, 100, 0));
+    StandardOutput out;
+    std::string printedBeforeAlert = "unset";
+    ModalAnswers answers({testsupport::chooseFile(runtime.filePath("x.png")), [&](QWidget* alert) {
+                              printedBeforeAlert = out.text();
+                              clickButton("OK")(alert);
+                          }});
+    content(w).exportPNG();
+    EXPECT_EQ(answers.seen(), 2);
+    EXPECT_EQ(printedBeforeAlert, "");
+    EXPECT_NE(out.text(), "");
+    EXPECT_FALSE(QFile::exists(runtime.filePath("x.png")));
+}
+
+} // namespace
