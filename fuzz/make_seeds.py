@@ -2,7 +2,7 @@
 """Writes the fuzzers' seed corpus: overlay documents in binary and XML, exported PNGs with their
 description, and a few numbers for the structured target. Run once; the output is committed."""
 import io, os, plistlib, struct, sys
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, PngImagePlugin
 
 out = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'corpus')
 
@@ -54,6 +54,13 @@ for name in ('nested', 'empty'):
     attribute = plistlib.dumps(doc, fmt=plistlib.FMT_BINARY)
     write('PNG', f'{name}.attr', struct.pack('<H', len(attribute)) + attribute + png.getvalue())
     write('PNG', f'{name}.noattr', b'\0\0' + png.getvalue())
+    # The description in the picture's compressed text chunk, as exports carry it.
+    info = PngImagePlugin.PngInfo()
+    info.add_itxt('vistrel.aspect-ratio', plistlib.dumps(doc, fmt=plistlib.FMT_XML).decode(),
+                  zip=True)
+    text = io.BytesIO()
+    image.save(text, 'PNG', pnginfo=info)
+    write('PNG', f'{name}.text', b'\0\0' + text.getvalue())
 
 # Structured target: a few byte strings that pick sizes, weights and grids.
 write('OverlayNumbers', 'plain', bytes([8, 9, 0, 0, 0, 0, 0, 1, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0]))

@@ -4,12 +4,14 @@
 
 #include <Pictor2/Sketch.h>
 #include <platform/CoreGraphics/PNGEncoder.h>
+#include <platform/Foundation/FileWrapper.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace cgr {
 
@@ -68,22 +70,54 @@ CoreGraphicsRenderer::CoreGraphicsRenderer(std::int64_t width, std::int64_t heig
         context_ = std::move(context);
         return;
     }
-    std::unique_ptr<platform::CGContext> bitmap = platform::CGContext::makeBitmap(width, height);
-    if (!bitmap)
+    if (width > platform::PNGWriter::maximumSide || height > platform::PNGWriter::maximumSide)
         throw RenderError::failedToMakeImage();
-    bitmap->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height)});
-    context_ = std::move(bitmap);
 }
 
 CoreGraphicsRenderer::CoreGraphicsRenderer(const pictor::Sketch& sketch,
                                            std::shared_ptr<platform::CGContext> context, bool debug)
     : CoreGraphicsRenderer(sketchSide(sketch.size().width), sketchSide(sketch.size().height),
                            std::move(context), debug) {
-    drawCG(sketch.body().get(), *context_);
+    pictor::AnyDrawable body = sketch.body();
+    if (context_)
+        drawCG(body.get(), *context_);
+    else
+        added_.push_back({std::move(body), false});
+}
+
+CoreGraphicsRenderer::~CoreGraphicsRenderer() = default;
+
+platform::CGContext& CoreGraphicsRenderer::context() const {
+    if (!context_) {
+        std::shared_ptr<platform::CGContext> bitmap =
+            platform::CGContext::makeBitmap(width_, height_);
+        if (!bitmap)
+            throw RenderError::failedToMakeImage();
+        bitmap->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height_)});
+        paintAdded(*bitmap);
+        context_ = std::move(bitmap);
+        added_.clear();
+    }
+    return *context_;
+}
+
+void CoreGraphicsRenderer::paintAdded(platform::CGContext& context) const {
+    for (const Added& added : added_)
+        drawCG(added.shape.get(), context, added.debug);
 }
 
 void CoreGraphicsRenderer::addShape(const pictor::Drawable& shape) {
-    drawCG(shape, *context_, debug_);
+    if (context_)
+        drawCG(shape, *context_, debug_);
+    else if (isCGDrawable(shape))
+        added_.push_back({pictor::AnyDrawable::of(shape), debug_});
+}
+
+void CoreGraphicsRenderer::addShape(const pictor::AnyDrawable& shape) {
+    if (context_)
+        drawCG(shape.get(), *context_, debug_);
+    else if (isCGDrawable(shape.get()))
+        added_.push_back({shape, debug_});
 }
 
 void CoreGraphicsRenderer::addShapes(const std::vector<pictor::AnyDrawable>& shapes) {
@@ -92,12 +126,49 @@ void CoreGraphicsRenderer::addShapes(const std::vector<pictor::AnyDrawable>& sha
 }
 
 QByteArray CoreGraphicsRenderer::render(FileType type) const {
+    if (type == FileType::png && !context_)
+        return renderPNGInBands();
     // The bitmap's own pixels are encoded where they lie; nothing is copied.
-    const QImage* image = context_->bitmap();
+    const QImage* image = context().bitmap();
     if (!image || image->isNull())
         throw RenderError::failedToMakeImage();
     auto bytes = type == FileType::png ? platform::encodePNG(*image)
                                        : platform::NSBitmapImageRep::representation(*image, type);
+    if (!bytes)
+        throw RenderError::failedToRenderPNGRepresentation();
+    return std::move(*bytes);
+}
+
+QByteArray CoreGraphicsRenderer::renderPNGInBands() const {
+    const std::int64_t rows = std::min<std::int64_t>(bandRows_, height_);
+    const auto bytesPerLine = static_cast<std::size_t>(width_) * 4;
+    const std::unique_ptr<uchar, decltype(&std::free)> pixels(
+        static_cast<uchar*>(std::calloc(static_cast<std::size_t>(rows), bytesPerLine)), &std::free);
+    if (!pixels)
+        throw RenderError::failedToMakeImage();
+    platform::PNGWriter writer(width_, height_, platform::PNGWriter::Layout::argbPremultiplied);
+    try {
+        for (std::int64_t top = 0; top < height_; top += rows) {
+            const std::int64_t count = std::min(rows, height_ - top);
+            if (top > 0)
+                std::memset(pixels.get(), 0, static_cast<std::size_t>(count) * bytesPerLine);
+            {
+                const std::unique_ptr<platform::CGContext> band =
+                    platform::CGContext::makeBitmapBand(pixels.get(),
+                                                        static_cast<qsizetype>(bytesPerLine),
+                                                        width_, count, top, height_);
+                if (!band)
+                    throw RenderError::failedToMakeImage();
+                band->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height_)});
+                paintAdded(*band);
+            }
+            if (!writer.addRows(pixels.get(), static_cast<qsizetype>(bytesPerLine), count))
+                throw RenderError::failedToRenderPNGRepresentation();
+        }
+    } catch (const std::bad_alloc&) {
+        throw RenderError::failedToMakeImage();
+    }
+    std::optional<QByteArray> bytes = writer.finish();
     if (!bytes)
         throw RenderError::failedToRenderPNGRepresentation();
     return std::move(*bytes);
@@ -120,18 +191,9 @@ void CoreGraphicsRenderer::writePNG(const QString& path) const {
 }
 
 void CoreGraphicsRenderer::writeImage(FileType type, const QString& path) const {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw platform::GenericError(QStringLiteral("The folder “%1” couldn’t be created.")
-                                         .arg(QFileInfo(folder).fileName()),
-                                     QStringLiteral("No folder can be made at %1.").arg(folder));
-    const QByteArray bytes = render(type);
-    // Written beside the target and renamed over it, so a failed write leaves the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw platform::GenericError(
-            QStringLiteral("The file “%1” couldn’t be saved.").arg(QFileInfo(path).fileName()),
-            file.errorString());
+    // The folder is made before the picture is encoded, so it stays when encoding fails.
+    platform::createDirectory(QFileInfo(path).absolutePath());
+    platform::writeAtomically(path, render(type));
 }
 
 void CoreGraphicsRenderer::writePNG(const QString& name, const QString& folder,

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +22,12 @@ namespace cgr {
 // Paints drawables into a CoreGraphics context, by default a new transparent sRGB bitmap
 // (8 bits per component, premultiplied RGBA) with the origin at the top-left corner, y down
 // and one unit per pixel, and encodes the picture as PNG or another bitmap format.
+//
+// Without a context handed in, the bitmap is made only when a caller asks for it (context(),
+// or an encoding other than PNG); until then the drawables added are kept, and the PNG path
+// paints them band by band into one small bitmap that it hands to the encoder row by row. So
+// a PNG of any size up to PNG's own limit takes memory in proportion to its width, and its
+// bytes are exactly those of the whole bitmap's encoding.
 class CoreGraphicsRenderer {
 public:
     using FileType = platform::NSBitmapImageRep::FileType;
@@ -56,7 +63,8 @@ public:
     };
 
     // A picture of width × height pixels: into `context` as it comes (no transform added,
-    // nothing cleared), or into a new bitmap. Throws RenderError.
+    // nothing cleared), or into the renderer's own bitmap. Throws RenderError: dimensionIsZero
+    // for a side below 1, failedToMakeImage without a context for a side beyond PNG's limit.
     CoreGraphicsRenderer(std::int64_t width, std::int64_t height,
                          std::shared_ptr<platform::CGContext> context = nullptr,
                          bool debug = false);
@@ -66,17 +74,26 @@ public:
     explicit CoreGraphicsRenderer(const pictor::Sketch& sketch,
                                   std::shared_ptr<platform::CGContext> context = nullptr,
                                   bool debug = false);
+    ~CoreGraphicsRenderer();
 
     std::int64_t width() const { return width_; }
     std::int64_t height() const { return height_; }
     bool debug() const { return debug_; }
     void setDebug(bool debug) { debug_ = debug; }
-    platform::CGContext& context() const { return *context_; }
+    // The context painted into: the one handed in, or the renderer's bitmap, made (with what
+    // was added so far painted into it) on first use. Throws RenderError::failedToMakeImage
+    // when the bitmap cannot be made (a side above CGContext::maximumBitmapSide, no memory).
+    platform::CGContext& context() const;
+
+    // Rows that the PNG path paints at a time; at least 1.
+    int bandRows() const { return bandRows_; }
+    void setBandRows(int rows) { bandRows_ = std::max(rows, 1); }
+    static constexpr int defaultBandRows = 64;
 
     // Paints the shape's CoreGraphics form (its debugging form when `debug`); a drawable
     // without one is skipped.
     void addShape(const pictor::Drawable& shape);
-    void addShape(const pictor::AnyDrawable& shape) { addShape(shape.get()); }
+    void addShape(const pictor::AnyDrawable& shape);
     void addShapes(const std::vector<pictor::AnyDrawable>& shapes);
     template <class... Shapes> void addShapes(const Shapes&... shapes) { (addShape(shapes), ...); }
 
@@ -98,10 +115,21 @@ public:
                             bool includeSubDir);
 
 private:
+    // A drawable added while the renderer has no context yet, with the form it is painted in.
+    struct Added {
+        pictor::AnyDrawable shape;
+        bool debug;
+    };
+
+    void paintAdded(platform::CGContext& context) const;
+    QByteArray renderPNGInBands() const;
+
     std::int64_t width_;
     std::int64_t height_;
     bool debug_;
-    std::shared_ptr<platform::CGContext> context_;
+    int bandRows_ = defaultBandRows;
+    mutable std::shared_ptr<platform::CGContext> context_;
+    mutable std::vector<Added> added_;
 };
 
 // The file-name extension of a bitmap file type: "tiff", "bmp", "gif", "jpeg", "png",

@@ -4,6 +4,7 @@
 
 #include <platform/Foundation/Describe.h>
 #include <platform/Foundation/Error.h>
+#include <platform/Foundation/FileDescriptor.h>
 
 #include <QByteArray>
 
@@ -20,38 +21,23 @@ Pipe::Pipe() {
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw platform::GenericError(QStringLiteral("Could not make a pipe."),
                                      QString::fromLocal8Bit(std::strerror(errno)));
-    read_ = fds[0];
-    write_ = fds[1];
+    read_.reset(fds[0]);
+    write_.reset(fds[1]);
 }
 
-Pipe::~Pipe() {
-    closeFileHandleForReading();
-    closeFileHandleForWriting();
-}
+Pipe::~Pipe() = default;
 
 void Pipe::closeFileHandleForReading() {
-    if (read_ >= 0)
-        ::close(read_);
-    read_ = -1;
+    read_.reset();
 }
 
 void Pipe::closeFileHandleForWriting() {
-    if (write_ >= 0)
-        ::close(write_);
-    write_ = -1;
+    write_.reset();
 }
 
 std::optional<QString> Pipe::readStringToEndOfFile() {
-    QByteArray bytes;
-    char buffer[65536];
-    while (read_ >= 0) {
-        const ssize_t n = ::read(read_, buffer, sizeof buffer);
-        if (n > 0)
-            bytes.append(buffer, n);
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    return utf8String(bytes);
+    // What was read before a failing read still counts, as at end of file.
+    return utf8String(read_ ? platform::readAll(read_.get()).bytes : QByteArray());
 }
 
 void Pipe::printPipe() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/Foundation/FileDescriptor.h>
+
 #include <QString>
 
 #include <optional>
@@ -14,8 +16,8 @@ public:
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
 
-    int fileHandleForReading() const { return read_; }
-    int fileHandleForWriting() const { return write_; }
+    int fileHandleForReading() const { return read_.get(); }
+    int fileHandleForWriting() const { return write_.get(); }
     void closeFileHandleForReading();
     void closeFileHandleForWriting();
 
@@ -27,8 +29,8 @@ public:
     void printPipe();
 
 private:
-    int read_ = -1;
-    int write_ = -1;
+    platform::FileDescriptor read_;
+    platform::FileDescriptor write_;
 };
 
 } // namespace kx

@@ -4,10 +4,10 @@
 
 #include <platform/Foundation/Describe.h>
 #include <platform/Foundation/Error.h>
+#include <platform/Foundation/FileWrapper.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
@@ -165,20 +165,9 @@ void SVGContext::writeSVG(const QUrl& fileURL, XMLOutputOptions options) const {
             QStringLiteral("The file %1 couldn’t be saved.").arg(quoted(fileURL.toString())),
             QStringLiteral("Only files on this computer can be written."));
     const QString path = fileURL.toLocalFile();
-    const QFileInfo file(path);
-    const QString text = svgString(options);
-    if (!QDir().mkpath(file.absolutePath()))
-        throw platform::GenericError(
-            QStringLiteral("The folder %1 couldn’t be created.").arg(quoted(file.dir().dirName())),
-            QStringLiteral("The folder %1 could not be made.").arg(file.absolutePath()));
-
-    QSaveFile out(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw platform::GenericError(
-            QStringLiteral("The file %1 couldn’t be saved in the folder %2.")
-                .arg(quoted(file.fileName()), quoted(file.dir().dirName())),
-            out.errorString());
+    const QByteArray bytes = svgString(options).toUtf8();
+    platform::createDirectory(QFileInfo(path).absolutePath());
+    platform::writeAtomically(path, bytes);
 }
 
 void SVGContext::writeSVG(const QString& path, XMLOutputOptions options) const {

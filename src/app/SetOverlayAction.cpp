@@ -50,7 +50,7 @@ void setOverlayAction(const overlay::OverlayGen& overlay, QWidget* parent) {
         try {
             platform::writeAtomically(path, png);
         } catch (const platform::AtomicWriteError& e) {
-            throw OverlayFileError(path, e.code);
+            throw OverlayFileError(path, e.code());
         }
         captureOne->setOverlay(path);
     } catch (const std::exception& error) {

@@ -1,8 +1,10 @@
 #include "ViewModel.h"
 
+#include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
 #include <Pictor2/Color.h>
 #include <overlay/AspectRatio.h>
 #include <overlay/OverlayGen.h>
+#include <platform/CoreGraphics/PNGText.h>
 #include <platform/Foundation/Coding.h>
 #include <platform/Foundation/Logging.h>
 
@@ -18,6 +20,12 @@ using platform::viewModelLog;
 const QString& extendedAttributesKey() {
     static const QString key = QStringLiteral("NSFileExtendedAttributes");
     return key;
+}
+
+// The keyword of the PNG text chunk that carries the overlay's XML property list: the document
+// type's identifier, as the extended attribute's name.
+QByteArray descriptionKeyword() {
+    return overlay::utTypeAspectRatio().identifier().toLatin1();
 }
 
 std::unique_ptr<overlay::OverlayGen> defaultOverlay() {
@@ -43,6 +51,11 @@ QByteArray documentData(const platform::FileDocumentReadConfiguration& configura
             if (data && data->isData())
                 return data->toData();
         }
+        // The attribute is lost wherever the file went through something that drops extended
+        // attributes; the picture carries the description too.
+        if (const std::optional<QByteArray>& contents = configuration.file.regularFileContents())
+            if (std::optional<QByteArray> text = platform::pngText(*contents, descriptionKeyword()))
+                return *text;
         qCCritical(viewModelLog, "Could not read document data from extended attributes.");
         throw ViewModel::FileError::missingVistrelData();
     }
@@ -125,12 +138,22 @@ ViewModel::fileWrapper(const platform::FileDocumentWriteConfiguration& configura
                                          QStringLiteral("There is not enough memory to draw it."));
         }
         const QByteArray plist = encoder_.encode(*overlay_);
-        platform::FileWrapper wrapper = platform::FileWrapper::regularFile(png);
+        // The picture also carries the description in a text chunk, as an XML property list, so
+        // that it survives copies that drop extended attributes (and file systems too small for
+        // the attribute).
+        platform::PropertyListEncoder xml;
+        xml.outputFormat = platform::PropertyListEncoder::OutputFormat::xml;
+        std::optional<QByteArray> described =
+            platform::pngAddingText(png, descriptionKeyword(), xml.encode(*overlay_));
+        if (!described)
+            throw cgr::CoreGraphicsRenderer::RenderError::failedToRenderPNGRepresentation();
+        platform::FileWrapper wrapper = platform::FileWrapper::regularFile(std::move(*described));
         platform::Dictionary attributes = wrapper.fileAttributes();
         platform::Dictionary extended;
         extended.set(overlay::utTypeAspectRatio().identifier(), platform::Value(plist));
         attributes.set(extendedAttributesKey(), platform::Value(std::move(extended)));
         wrapper.setFileAttributes(std::move(attributes));
+        wrapper.setExtendedAttributeOptional(overlay::utTypeAspectRatio().identifier());
         return wrapper;
     }
     if (configuration.contentType == overlay::utTypeAspectRatio())

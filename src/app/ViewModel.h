@@ -16,7 +16,8 @@ namespace vistrels {
 
 // The document behind every window: the overlay being edited, read from and written to either
 // a property-list document file or an exported PNG that carries the property list in its
-// extended attribute "vistrel.aspect-ratio".
+// extended attribute "vistrel.aspect-ratio" and, as XML, in a compressed text chunk of the same
+// keyword (read when the attribute is missing).
 class ViewModel : public platform::FileDocument {
     Q_OBJECT
 public:
@@ -49,7 +50,8 @@ public:
     // The overlay edited in this document's window; the same object for the document's life.
     overlay::OverlayGen& overlay() const { return *overlay_; }
 
-    // The PNG (rendered, with the property list in its extended attribute) or the document file.
+    // The PNG (rendered, with the property list in its text chunk and its extended attribute,
+    // which may be left out where the file system refuses it) or the document file.
     platform::FileWrapper
     fileWrapper(const platform::FileDocumentWriteConfiguration& configuration) const override;
 

@@ -8,6 +8,7 @@
 #include <Pictor2/Rectangle.h>
 #include <Pictor2/Sketch.h>
 #include <Pictor2/StyledShape.h>
+#include <platform/CoreGraphics/CGPattern.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace pictor;
@@ -68,6 +70,31 @@ GroupDrawable frameScene(double w, double h) {
              .strokeWidth(10)});
 }
 
+// Whatever its function paints into a CoreGraphics context.
+struct Painting final : DrawableBase<Painting>, cgr::CGDrawable {
+    using DrawableBase<Painting>::draw;
+    std::function<void(platform::CGContext&)> paint;
+    explicit Painting(std::function<void(platform::CGContext&)> f) : paint(std::move(f)) {}
+    void draw(platform::CGContext& c) const override { paint(c); }
+};
+
+void strokeLine(platform::CGContext& c, double x0, double y0, double x1, double y1) {
+    cgr::draw(Line(x0, y0, x1, y1), c);
+}
+
+// The PNG of a picture painted by `paint`: in bands of `bandRows` rows, or, with no band
+// height, through the whole bitmap.
+QByteArray pngOf(int w, int h, const std::function<void(platform::CGContext&)>& paint,
+                 std::optional<int> bandRows) {
+    CoreGraphicsRenderer r(w, h);
+    r.addShape(Painting(paint));
+    if (bandRows)
+        r.setBandRows(*bandRows);
+    else
+        (void)r.context();
+    return r.render(FileType::png);
+}
+
 } // namespace
 
 TEST(CoreGraphicsRenderer, TakesWholePixelsFromTheSketchSize) {
@@ -88,7 +115,7 @@ TEST(CoreGraphicsRenderer, TakesWholePixelsFromTheSketchSize) {
         {nan, 10, RenderError::failedToMakeImage()},
         {10, inf, RenderError::failedToMakeImage()},
         {1e30, 10, RenderError::failedToMakeImage()},
-        {100000, 100000, RenderError::failedToMakeImage()}, // too large for a bitmap
+        {3e9, 10, RenderError::failedToMakeImage()}, // beyond PNG's side
     };
     for (const auto& c : cases)
         EXPECT_TRUE(errorOf([&] {
@@ -225,4 +252,110 @@ TEST(FileExtension, NamesEachType) {
         {FileType::jpeg, "jpeg"}, {FileType::png, "png"}, {FileType::jpeg2000, "jpeg2000"}};
     for (const auto& [type, extension] : cases)
         EXPECT_EQ(cgr::fileExtension(type), extension);
+}
+
+TEST(CoreGraphicsRenderer, PNGsPaintedInBandsAreTheBytesOfTheWholeBitmap) {
+    using platform::CGContext;
+    using platform::CGRect;
+    // Lines on and beside the edges of bands 1, 2, 7, 8 and 64 rows high, thin, wide and
+    // antialiased, some translucent, crossed by lines that run through every band.
+    const auto lines = [](CGContext& c) {
+        c.setRGBStrokeColor(1, 0, 0, 1);
+        for (double y : {1.0, 7.0, 8.0, 14.5, 16.0, 24.25, 63.5, 64.0, 64.5, 96.75, 127.0}) {
+            c.setLineWidth(y < 60 ? 1.0 : 2.5);
+            strokeLine(c, 0, y, 61, y);
+        }
+        c.setRGBStrokeColor(0, 0.5, 1, 0.6);
+        for (double x : {3.5, 10.25, 40.0}) {
+            c.setLineWidth(x / 8);
+            strokeLine(c, x, -20, x, 200);
+        }
+    };
+    // Filled and stroked rectangles whose edges fall between pixels.
+    const auto rectangles = [](CGContext& c) {
+        c.setRGBFillColor(0, 0, 0, 0.3);
+        c.setRGBStrokeColor(0.2, 0.9, 0.1, 0.6);
+        c.setLineWidth(3);
+        for (const CGRect& r : {CGRect{1.5, 6.5, 30.25, 57.75}, CGRect{20.1, 60.9, 35.5, 70.3}}) {
+            c.fillRect(r);
+            c.strokeRect(r);
+        }
+    };
+    // A frame line that erases what lies beneath it, as the overlay paints it.
+    const auto erase = [](CGContext& c) {
+        c.setRGBFillColor(0.1, 0.1, 0.8, 0.9);
+        c.fillRect({0, 0, 61, 133});
+        c.clearRect({5.5, 7.5, 40, 100.25});
+        c.setRGBStrokeColor(1, 1, 0, 1);
+        c.setLineWidth(1.5);
+        c.strokeRect({5.5, 7.5, 40, 100.25});
+    };
+    // Painting in a transparency layer, composited over what lies beneath.
+    const auto layer = [](CGContext& c) {
+        c.setRGBFillColor(1, 0, 0, 0.5);
+        c.fillRect({0, 30, 61, 80});
+        c.beginTransparencyLayer();
+        c.setRGBFillColor(0, 1, 0, 0.7);
+        c.fillRect({10.5, 0.5, 30, 120});
+        c.clearRect({15, 60.5, 10, 10});
+        c.endTransparencyLayer();
+    };
+    // A pattern anchored to the picture, not to the band.
+    const auto pattern = [](CGContext& c) {
+        c.setFillColorSpace(platform::CGColorSpace::pattern());
+        c.setFillPattern(std::make_shared<platform::CGPattern>(
+                             CGRect{0, 0, 5, 3}, platform::CGAffineTransform::identity(), 5, 3,
+                             platform::CGPattern::Tiling::constantSpacing, true,
+                             [](CGContext& cell) {
+                                 cell.setRGBFillColor(0.9, 0.4, 0, 1);
+                                 cell.fillRect({0.5, 0.5, 2, 1.5});
+                             }),
+                         {0.8});
+        c.fillRect({2.5, 3.5, 50, 120});
+    };
+    // A grid of lines every 3.3 units, as dense grids paint.
+    const auto grid = [](CGContext& c) {
+        c.setRGBStrokeColor(1, 1, 1, 0.8);
+        c.setLineWidth(0.7);
+        for (double o = 0.35; o < 133; o += 3.3)
+            strokeLine(c, 0, o, 61, o);
+        for (double o = 0.35; o < 61; o += 3.3)
+            strokeLine(c, o, 0, o, 133);
+    };
+    const std::pair<const char*, std::function<void(CGContext&)>> scenes[] = {
+        {"lines", lines}, {"rectangles", rectangles}, {"erase", erase},
+        {"layer", layer}, {"pattern", pattern},       {"grid", grid},
+    };
+    const QByteArray empty = pngOf(
+        61, 133, [](CGContext&) {}, std::nullopt);
+    for (const auto& [name, paint] : scenes) {
+        SCOPED_TRACE(name);
+        const QByteArray whole = pngOf(61, 133, paint, std::nullopt);
+        ASSERT_NE(whole, empty);
+        for (int rows : {1, 2, 7, 8, 64, 1000})
+            EXPECT_TRUE(pngOf(61, 133, paint, rows) == whole) << rows << " rows a band";
+    }
+}
+
+TEST(CoreGraphicsRenderer, PNGSidesGoBeyondTheBitmapsToPNGsOwnLimit) {
+    // A line near the far end of each picture, which no bitmap of that side can hold.
+    const auto pixelsNearTheEnd = [](int w, int h, Line line, QString points) {
+        CoreGraphicsRenderer r(w, h);
+        r.addShape(StyledShape(line).strokeColor(Color(1, 0, 0, 1)).strokeWidth(1));
+        EXPECT_TRUE(errorOf([&] { (void)r.context(); }) == RenderError::failedToMakeImage());
+        return testsupport::runPython("import sys, io\nfrom PIL import Image\n"
+                                      "Image.MAX_IMAGE_PIXELS = None\n"
+                                      "im = Image.open(io.BytesIO(sys.stdin.buffer.read()))\n"
+                                      "print(im.size, [im.getpixel(p) for p in " +
+                                          points + "])\n",
+                                      r.render(FileType::png));
+    };
+    const auto tall = pixelsNearTheEnd(3, 40000, Line(0, 39990.5, 3, 39990.5),
+                                       "[(1, 39989), (1, 39990), (1, 39991)]");
+    EXPECT_EQ(tall.out.trimmed(), "(3, 40000) [(0, 0, 0, 0), (255, 0, 0, 255), (0, 0, 0, 0)]")
+        << tall.err.constData();
+    const auto wide = pixelsNearTheEnd(40000, 3, Line(39990.5, 0, 39990.5, 3),
+                                       "[(39989, 1), (39990, 1), (39991, 1)]");
+    EXPECT_EQ(wide.out.trimmed(), "(40000, 3) [(0, 0, 0, 0), (255, 0, 0, 255), (0, 0, 0, 0)]")
+        << wide.err.constData();
 }

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "SaveLoopDocuments.h"
 
 #include <app/ViewModel.h>
 #include <overlay/AspectRatio.h>
@@ -9,13 +10,21 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <Python.h>
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <set>
+#include <thread>
 
 using overlay::AspectRatio;
 using overlay::GridType;
@@ -107,7 +116,14 @@ TEST(ViewModelTest, DocumentFileIsTheBinaryPropertyListAndReadsBack) {
 TEST(ViewModelTest, PngIsTheRenderingWithThePropertyListInItsAttribute) {
     const auto document = sampleDocument();
     const FileWrapper wrapper = document->fileWrapper({UTType::png()});
-    EXPECT_EQ(wrapper.regularFileContents(), document->overlay().render());
+    // The rendering with one text chunk before its image data.
+    QByteArray contents = wrapper.regularFileContents().value();
+    const qsizetype text = contents.indexOf("iTXtvistrel.aspect-ratio");
+    ASSERT_GT(text, 0);
+    EXPECT_LT(text, contents.indexOf("IDAT"));
+    const QByteArray length = contents.mid(text - 4, 4);
+    contents.remove(text - 4, 12 + qFromBigEndian<quint32>(length.constData()));
+    EXPECT_EQ(contents, document->overlay().render());
     const platform::Value* extended = wrapper.fileAttributes().find(attributeKey);
     ASSERT_TRUE(extended && extended->isDictionary());
     ASSERT_EQ(extended->toDictionary().size(), 1u);
@@ -134,6 +150,14 @@ data = os.getxattr(path, "user.vistrel.aspect-ratio")
 doc = plistlib.loads(data)
 assert data.startswith(b"bplist00")
 image = Image.open(path)
+assert plistlib.loads(image.text["vistrel.aspect-ratio"].encode()) == doc
+chunks, at = [], 8
+raw = open(path, "rb").read()
+while at < len(raw):
+    n = int.from_bytes(raw[at:at + 4], "big")
+    chunks.append(raw[at + 4:at + 8].decode())
+    at += 12 + n
+print(chunks)
 print(image.size[0], image.size[1], image.mode)
 print(sorted(doc.keys()))
 print(doc["size"]["width"], doc["size"]["height"], doc["size"]["margin"])
@@ -141,7 +165,8 @@ print(len(doc["ratios"]), doc["ratios"][0]["width"], len(doc["ratios"][0]["child
 )"),
                                                {}, {path});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.out, "1200 800 RGBA\n"
+    EXPECT_EQ(result.out, "['IHDR', 'gAMA', 'sRGB', 'cHRM', 'iTXt', 'IDAT', 'IEND']\n"
+                          "1200 800 RGBA\n"
                           "['backgroundColor', 'ratios', 'size']\n"
                           "1200.0 800.0 40.0\n"
                           "2 16.0 1\n");
@@ -149,6 +174,44 @@ print(len(doc["ratios"]), doc["ratios"][0]["width"], len(doc["ratios"][0]["child
     const auto reopened = platform::readDocument(
         platform::DocumentType::of<ViewModel>(overlay::utTypeAspectRatio()), UTType::png(), path);
     EXPECT_TRUE(static_cast<ViewModel&>(*reopened).overlay() == document->overlay());
+}
+
+TEST(ViewModelTest, PngsCarryTheirDescriptionWhereTheAttributeCannotGo) {
+    // 500 frame lines: a property list beyond what any Linux file system holds in an attribute.
+    auto document = std::make_unique<ViewModel>();
+    document->overlay().setSize(pictor::Size(300, 200, 0));
+    // Each its own (its own id): equal frame lines would be written once and take no room.
+    std::vector<AspectRatio> ratios;
+    for (int i = 0; i < 500; ++i)
+        ratios.push_back(AspectRatio::defaultRatio());
+    document->overlay().setRatios(std::move(ratios));
+    const QString folder = testsupport::temporaryDirectory();
+    const QString path = folder + "/many.png";
+    testsupport::LogCapture log;
+    platform::writeDocument(*document, UTType::png(), path);
+    // The log says why, with the attribute's size and the file system's limit.
+    const auto why = std::find_if(log.lines().begin(), log.lines().end(), [&](const auto& line) {
+        return line.category == "Vistrels" && line.type == QtWarningMsg &&
+               line.text.startsWith("Saved " + path +
+                                    " without its extended attribute “vistrel.aspect-ratio”: ");
+    });
+    ASSERT_NE(why, log.lines().end());
+    EXPECT_TRUE(why->text.contains(" bytes) could not be set: ") &&
+                why->text.contains("holds at most about"))
+        << why->text.toStdString();
+    EXPECT_FALSE(FileWrapper::read(path).fileAttributes().contains(attributeKey));
+
+    // Reopened from the text chunk, here and after a copy that drops extended attributes.
+    const auto type = platform::DocumentType::of<ViewModel>(overlay::utTypeAspectRatio());
+    const auto reopened = platform::readDocument(type, UTType::png(), path);
+    EXPECT_TRUE(static_cast<ViewModel&>(*reopened).overlay() == document->overlay());
+
+    const auto small = sampleDocument();
+    platform::writeDocument(*small, UTType::png(), folder + "/small.png");
+    ASSERT_TRUE(QFile::copy(folder + "/small.png", folder + "/copy.png"));
+    ASSERT_FALSE(FileWrapper::read(folder + "/copy.png").fileAttributes().contains(attributeKey));
+    const auto copy = platform::readDocument(type, UTType::png(), folder + "/copy.png");
+    EXPECT_TRUE(static_cast<ViewModel&>(*copy).overlay() == small->overlay());
 }
 
 TEST(ViewModelTest, PngsWithoutFrameLineInformationDoNotOpen) {
@@ -272,3 +335,91 @@ TEST(ViewModelTest, PngOfAnEmptyCanvasFailsWhileTheDocumentTypeStillWrites) {
 }
 
 } // namespace
+
+// A save killed at any moment leaves the file it replaces or the new one, complete with its
+// attribute, and nothing beside it: SIGKILL at random moments of a program that saves a large
+// document and a large PNG in turn through the application's save path.
+TEST(ViewModelTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
+    struct Saved {
+        QByteArray contents;
+        std::optional<QByteArray> attribute;
+        bool operator==(const Saved&) const = default;
+    };
+    const auto saved = [](const FileWrapper& file) {
+        Saved s{file.regularFileContents().value_or(QByteArray()), std::nullopt};
+        if (const platform::Value* extended = file.fileAttributes().find(attributeKey))
+            if (const platform::Value* a = extended->toDictionary().find("vistrel.aspect-ratio"))
+                s.attribute = a->toData();
+        return s;
+    };
+    const QString folder = testsupport::temporaryDirectory();
+    const QString documentPath = folder + "/overlay.vistrel", picturePath = folder + "/overlay.png";
+    std::vector<Saved> documents, pictures;
+    for (int version : {0, 1}) {
+        documents.push_back(saved(
+            testsupport::saveLoopDocument(version)->fileWrapper({overlay::utTypeAspectRatio()})));
+        platform::writeDocument(*testsupport::saveLoopPicture(version), UTType::png(), picturePath);
+        pictures.push_back(saved(FileWrapper::read(picturePath)));
+    }
+    ASSERT_TRUE(pictures[0].attribute && pictures[1].attribute); // the attribute fits here
+    platform::writeDocument(*testsupport::saveLoopDocument(0), overlay::utTypeAspectRatio(),
+                            documentPath);
+    // The version a file holds: 0 or 1, or -1 for anything else.
+    const auto versionOf = [](const Saved& file, const std::vector<Saved>& versions) {
+        const auto found = std::find(versions.begin(), versions.end(), file);
+        return found == versions.end() ? -1 : int(found - versions.begin());
+    };
+
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    QElapsedTimer clock;
+    clock.start();
+    int kills = 0, leftovers = 0;
+    std::set<int> documentVersions, pictureVersions;
+    while (kills < 300 && clock.elapsed() < 40000) {
+        QProcess child;
+        child.start(VISTRELS_SAVE_LOOP, {folder, QString::number(random() % 4)});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().constData();
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 300000));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the save loop ended by itself";
+        ++kills;
+
+        const int document = versionOf(saved(FileWrapper::read(documentPath)), documents);
+        const int picture = versionOf(saved(FileWrapper::read(picturePath)), pictures);
+        ASSERT_GE(document, 0) << "a damaged document after kill " << kills;
+        ASSERT_GE(picture, 0) << "a damaged picture after kill " << kills;
+        documentVersions.insert(document);
+        pictureVersions.insert(picture);
+        // A save killed between naming its new file and renaming it over the old one leaves
+        // that name: a complete file, which the next save of the same file removes.
+        for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot)) {
+            if (name == "overlay.vistrel" || name == "overlay.png")
+                continue;
+            ++leftovers;
+            const bool isPicture = name.startsWith(".overlay.png.~");
+            ASSERT_TRUE(isPicture || name.startsWith(".overlay.vistrel.~")) << name.toStdString();
+            EXPECT_GE(versionOf(saved(FileWrapper::read(folder + u'/' + name)),
+                                isPicture ? pictures : documents),
+                      0)
+                << "a partial temporary file " << name.toStdString();
+        }
+    }
+    std::printf("%d kills in %lld ms, %d named temporary files left\n", kills, clock.elapsed(),
+                leftovers);
+    EXPECT_GE(kills, 100);
+    // Saves ran to their end between kills too.
+    EXPECT_EQ(documentVersions.size(), 2u);
+    EXPECT_EQ(pictureVersions.size(), 2u);
+
+    platform::writeDocument(*testsupport::saveLoopDocument(1), overlay::utTypeAspectRatio(),
+                            documentPath);
+    platform::writeDocument(*testsupport::saveLoopPicture(1), UTType::png(), picturePath);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                     QDir::NoDotAndDotDot),
+              (QStringList{"overlay.png", "overlay.vistrel"}));
+}

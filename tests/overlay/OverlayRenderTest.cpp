@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <Python.h>
+#include <random>
 
 using namespace overlay;
 using pictor::Color;
@@ -209,8 +210,69 @@ TEST(OverlayRender, SizesWithoutAPictureFail) {
     // Failing before the body is built leaves the layout as it was.
     EXPECT_EQ(layout::canvasSize(), Size(640.0, 480.0, 0.0));
 
-    EXPECT_THROW(OverlayGen(200000, 200000, 0, Color::clear(), {frame(1, 1, red)}).render(),
-                 RenderError);
+    EXPECT_THROW(OverlayGen(3e9, 10, 0, Color::clear(), {frame(1, 1, red)}).render(),
+                 RenderError); // beyond PNG's side
 }
 
 } // namespace
+
+namespace {
+
+// A random overlay: up to three frame lines, some holding nested ones, with fractional
+// weights, translucent colours, pixel and divisor grids and erasing fills.
+OverlayGen randomOverlay(std::mt19937& random) {
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto number = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const auto color = [&] {
+        return Color(uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0, 1));
+    };
+    const auto grid = [&] {
+        switch (number(0, 2)) {
+        case 0:
+            return GridType::none();
+        case 1:
+            return GridType::pixels(number(2, 40));
+        default:
+            return GridType::divisor(number(2, 9));
+        }
+    };
+    const std::function<AspectRatio(int)> ratio = [&](int depth) {
+        std::optional<std::vector<AspectRatio>> children;
+        if (depth < 2 && number(0, 1) == 1)
+            for (int i = number(1, 2); i > 0; --i)
+                children.emplace().push_back(ratio(depth + 1));
+        AspectRatio line(uniform(0.2, 5), uniform(0.2, 5), color(), color(), uniform(0.3, 12),
+                         grid(), grid(), std::move(children));
+        line.clearParent = number(0, 1) == 1;
+        return line;
+    };
+    std::vector<AspectRatio> ratios;
+    for (int i = number(1, 3); i > 0; --i)
+        ratios.push_back(ratio(0));
+    return OverlayGen(Size(uniform(40, 300), uniform(40, 300), uniform(0, 20)), color(),
+                      std::move(ratios));
+}
+
+} // namespace
+
+TEST(OverlayRender, PaintingInBandsEncodesTheBytesOfTheWholeBitmap) {
+    std::mt19937 random(20240611);
+    for (int i = 0; i < 40; ++i) {
+        const OverlayGen overlay = randomOverlay(random);
+        SCOPED_TRACE(i);
+        cgr::CoreGraphicsRenderer whole(overlay);
+        (void)whole.context();
+        const QByteArray expected = whole.render(cgr::CoreGraphicsRenderer::FileType::png);
+        EXPECT_TRUE(overlay.render() == expected);
+        for (int rows : {1, 5, 16}) {
+            cgr::CoreGraphicsRenderer banded(overlay);
+            banded.setBandRows(rows);
+            EXPECT_TRUE(banded.render(cgr::CoreGraphicsRenderer::FileType::png) == expected)
+                << rows << " rows a band";
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <QColorSpace>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPixmap>
 
 #include <cmath>
@@ -112,8 +113,52 @@ struct CGContext::Private {
             width = widest;
         }
         p.setTransform(world);
+        if (image) {
+            // The stroke reaches at most a miter (five line widths) past its path.
+            const qreal scale =
+                std::hypot(world.m11(), world.m12()) + std::hypot(world.m21(), world.m22());
+            if (offDevice(p, world.mapRect(path.controlPointRect()), 5 * width * scale))
+                return;
+            // Bitmaps fill the stroke's outline: Qt's own stroking of lines up to a pixel wide
+            // gives pixels that depend on where the device's edges lie, and a picture painted in
+            // bands must get the pixels it gets when painted whole.
+            const QPainterPath outline = QPainterPathStroker(pen(width)).createStroke(path);
+            p.setPen(Qt::NoPen);
+            p.setBrush(state.stroke.toQColor());
+            p.drawPath(outline);
+            return;
+        }
         p.setPen(pen(width));
         p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+    }
+
+    // Whether painting within `bounds` (in the device's pixels) widened by `margin` on every side
+    // leaves the bitmap's pixels untouched, antialiasing included. Bitmaps painted in bands ask
+    // this of every shape for every band, so it skips what lies outside before Qt's work on it.
+    bool offDevice(const QPainter& p, const QRectF& bounds, qreal margin) const {
+        const QPaintDevice* device = p.device();
+        const qreal m = margin + 2;
+        // A line's bounds have no height or no width: only what is not finite is left alone.
+        if (!device || !std::isfinite(m) || !std::isfinite(bounds.left()) ||
+            !std::isfinite(bounds.top()) || !std::isfinite(bounds.right()) ||
+            !std::isfinite(bounds.bottom()))
+            return false;
+        return !bounds.adjusted(-m, -m, m, m)
+                    .intersects(QRectF(0, 0, device->width(), device->height()));
+    }
+
+    // Fills a rectangle with the painter's brush. Bitmaps fill it as a path: Qt's fast
+    // rectangle fill gives edge pixels that depend on where the device's edges lie.
+    void drawRect(QPainter& p, const QRectF& rect) const {
+        if (!image) {
+            p.drawRect(rect);
+            return;
+        }
+        if (offDevice(p, p.transform().mapRect(rect), 0))
+            return;
+        QPainterPath path;
+        path.addRect(rect);
         p.drawPath(path);
     }
 
@@ -171,7 +216,7 @@ struct CGContext::Private {
                     p.setOpacity(std::clamp(state.fillPatternAlpha, 0.0, 1.0));
                 for (const CGRect& r : rects)
                     if (r.isFinite())
-                        p.drawRect(r.toQRectF());
+                        drawRect(p, r.toQRectF());
                 p.setOpacity(1);
             }
         }
@@ -189,6 +234,20 @@ struct CGContext::Private {
 
 CGContext::CGContext(std::unique_ptr<Private> priv) : d(std::move(priv)) {}
 
+std::unique_ptr<CGContext> CGContext::overImage(std::unique_ptr<QImage> image,
+                                                const QTransform& base) {
+    auto priv = std::make_unique<Private>();
+    priv->ownPainter = std::make_unique<QPainter>();
+    if (!priv->ownPainter->begin(image.get()))
+        return nullptr;
+    priv->ownPainter->setRenderHint(QPainter::Antialiasing);
+    priv->image = std::move(image);
+    priv->painter = priv->ownPainter.get();
+    priv->base = base;
+    priv->state.world = base;
+    return std::unique_ptr<CGContext>(new CGContext(std::move(priv)));
+}
+
 std::unique_ptr<CGContext> CGContext::makeBitmap(std::int64_t width, std::int64_t height) {
     if (width < 1 || height < 1 || width > maximumBitmapSide || height > maximumBitmapSide)
         return nullptr;
@@ -205,17 +264,24 @@ std::unique_ptr<CGContext> CGContext::makeBitmap(std::int64_t width, std::int64_
         return nullptr;
     }
     image->setColorSpace(QColorSpace(QColorSpace::SRgb));
-    auto priv = std::make_unique<Private>();
-    priv->ownPainter = std::make_unique<QPainter>();
-    if (!priv->ownPainter->begin(image.get()))
-        return nullptr;
-    priv->ownPainter->setRenderHint(QPainter::Antialiasing);
-    priv->image = std::move(image);
-    priv->painter = priv->ownPainter.get();
     // The base space is y up from the bottom-left corner, as on the desktop platform.
-    priv->base = QTransform(1, 0, 0, -1, 0, static_cast<qreal>(height));
-    priv->state.world = priv->base;
-    return std::unique_ptr<CGContext>(new CGContext(std::move(priv)));
+    return overImage(std::move(image), QTransform(1, 0, 0, -1, 0, static_cast<qreal>(height)));
+}
+
+std::unique_ptr<CGContext> CGContext::makeBitmapBand(uchar* pixels, qsizetype bytesPerLine,
+                                                     std::int64_t width, std::int64_t rows,
+                                                     std::int64_t top, std::int64_t pictureHeight) {
+    constexpr std::int64_t most = std::numeric_limits<int>::max();
+    if (!pixels || width < 1 || rows < 1 || width > most || rows > most || top < 0 ||
+        pictureHeight - top < rows || bytesPerLine < width * 4)
+        return nullptr;
+    auto image = std::make_unique<QImage>(pixels, static_cast<int>(width), static_cast<int>(rows),
+                                          bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    if (image->isNull())
+        return nullptr;
+    // The whole picture's base space, moved up by the rows above the band.
+    return overImage(std::move(image),
+                     QTransform(1, 0, 0, -1, 0, static_cast<qreal>(pictureHeight - top)));
 }
 
 CGContext::CGContext(QPainter& painter) : d(std::make_unique<Private>()) {
@@ -379,7 +445,7 @@ void CGContext::clearRect(const CGRect& rect) {
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawRect(rect.toQRectF());
+    d->drawRect(p, rect.toQRectF());
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -423,9 +489,14 @@ void CGContext::strokePath() {
     if (!path || !d->strokes())
         return;
     QPainter& p = d->target();
+    // The path was built in the painter's coordinates; the line width is in user space. A
+    // stroke reaches at most a miter (five line widths) past its path.
+    const QTransform& w = d->state.world;
+    const qreal scale = std::hypot(w.m11(), w.m12()) + std::hypot(w.m21(), w.m22());
+    if (d->image && d->offDevice(p, path->controlPointRect(), 5 * d->state.lineWidth * scale))
+        return;
     d->prepare(p);
-    // The path was built in the painter's coordinates; the line width is in user space.
-    d->stroke(p, d->state.world.inverted().map(*path));
+    d->stroke(p, w.inverted().map(*path));
 }
 
 void CGContext::fillPath() {
@@ -437,6 +508,8 @@ void CGContext::fillPath() {
     const auto b = d->brush(p);
     if (!b)
         return;
+    if (d->image && d->offDevice(p, path->controlPointRect(), 0))
+        return; // the path is built in the bitmap's pixels
     path->setFillRule(Qt::WindingFill);
     p.setPen(Qt::NoPen);
     p.setBrush(*b);

@@ -37,6 +37,17 @@ public:
     static std::unique_ptr<CGContext> makeBitmap(std::int64_t width, std::int64_t height);
     static constexpr std::int64_t maximumBitmapSide = 32767;
 
+    // A bitmap context over `rows` rows, from row `top` on (0 is the top row), of a picture of
+    // `width` × `pictureHeight` pixels: its base space is that of makeBitmap(width,
+    // pictureHeight), so whatever is painted lands on exactly the pixels it would cover in the
+    // whole bitmap, cut to these rows. The pixels (premultiplied ARGB32 rows `bytesPerLine`
+    // apart) belong to the caller, who clears them and keeps them alive while the context lasts.
+    // Gives no context when the rows cannot be painted (a side below 1, a width or row count
+    // beyond QImage's, rows outside the picture).
+    static std::unique_ptr<CGContext> makeBitmapBand(uchar* pixels, qsizetype bytesPerLine,
+                                                     std::int64_t width, std::int64_t rows,
+                                                     std::int64_t top, std::int64_t pictureHeight);
+
     // A context that paints through `painter` (a widget's, an image's) in the painter's current
     // coordinates, y down. The painter must outlive the context; the painter's state is put
     // back when the context is destroyed.
@@ -111,6 +122,8 @@ public:
 private:
     struct Private;
     explicit CGContext(std::unique_ptr<Private> d);
+    static std::unique_ptr<CGContext> overImage(std::unique_ptr<QImage> image,
+                                                const QTransform& base);
     std::unique_ptr<Private> d;
 };
 

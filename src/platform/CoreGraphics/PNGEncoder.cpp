@@ -19,33 +19,28 @@ namespace platform {
 
 namespace {
 
-// Straight alpha from premultiplied: c × 255 / a rounded to nearest, from a table per alpha.
-const std::vector<uchar>& unpremultiplyTable() {
-    static const std::vector<uchar> table = [] {
-        std::vector<uchar> t(256 * 256); // [a][c]
-        for (unsigned a = 1; a < 256; ++a)
-            for (unsigned c = 0; c < 256; ++c)
-                t[a * 256 + c] = static_cast<uchar>(std::min(255u, (c * 255 + a / 2) / a));
-        return t;
-    }();
-    return table;
+// Straight alpha from premultiplied: c × 255 / a rounded to nearest, [a][c]. Made by the
+// compiler, so a fresh process pays nothing for it until it reads it.
+constexpr std::size_t tableSize = std::size_t(256) * 256;
+constexpr std::array<uchar, tableSize> makeUnpremultiplyTable() {
+    std::array<uchar, tableSize> t{};
+    for (std::size_t a = 1; a < 256; ++a)
+        for (std::size_t c = 0; c < 256; ++c)
+            t[a * 256 + c] = static_cast<uchar>(std::min<std::size_t>(255, (c * 255 + a / 2) / a));
+    return t;
 }
+constexpr std::array<uchar, tableSize> unpremultiplyTable = makeUnpremultiplyTable();
 
-// How the pixels of a source row are laid out in memory.
-enum class Layout {
-    argbPremultiplied, // 32-bit words 0xAARRGGBB in the machine's byte order
-    rgbaPremultiplied, // bytes R, G, B, A
-    rgbaStraight,      // bytes R, G, B, A with straight alpha
-};
+using Layout = PNGWriter::Layout;
 
 // Writes one row as straight RGBA bytes.
-void straightRow(Layout layout, const uchar* src, uchar* dst, int width) {
+void straightRow(Layout layout, const uchar* src, uchar* dst, std::size_t width) {
     if (layout == Layout::rgbaStraight) {
-        std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
+        std::memcpy(dst, src, width * 4);
         return;
     }
-    const uchar* table = unpremultiplyTable().data();
-    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+    const uchar* table = unpremultiplyTable.data();
+    for (std::size_t x = 0; x < width; ++x, src += 4, dst += 4) {
         uchar r, g, b, a;
         if (layout == Layout::argbPremultiplied) {
             std::uint32_t word;
@@ -61,7 +56,7 @@ void straightRow(Layout layout, const uchar* src, uchar* dst, int width) {
             a = src[3];
         }
         if (a != 255 && a != 0) {
-            const uchar* t = table + a * 256;
+            const uchar* t = table + std::size_t(a) * 256;
             r = t[r];
             g = t[g];
             b = t[b];
@@ -133,13 +128,16 @@ public:
         return true;
     }
 
-    std::optional<QByteArray> finish() {
+    bool finish() {
         if (!deflateSome(nullptr, 0, Z_FINISH))
-            return std::nullopt;
+            return false;
         for (int shift = 24; shift >= 0; shift -= 8)
             out_.append(char((adler_ >> shift) & 0xff));
-        return std::move(out_);
+        return true;
     }
+
+    // The stream's bytes so far that have not been taken out yet.
+    QByteArray& data() { return out_; }
 
 private:
     const std::vector<uchar>& unchangedRow() {
@@ -179,10 +177,22 @@ private:
         return &piece;
     }
 
+    // Deflates `length` bytes (in pieces that zlib's counters hold) with `flush` after the last.
     bool deflateSome(const uchar* data, std::size_t length, int flush) {
+        constexpr std::size_t largest = std::size_t(1) << 30;
+        while (length > largest) {
+            if (!deflatePiece(data, largest, Z_NO_FLUSH))
+                return false;
+            data += largest;
+            length -= largest;
+        }
+        return deflatePiece(data, length, flush);
+    }
+
+    bool deflatePiece(const uchar* data, std::size_t length, int flush) {
         z_.next_in = const_cast<uchar*>(data);
         z_.avail_in = static_cast<uInt>(length);
-        std::array<uchar, 64 * 1024> buffer;
+        std::array<uchar, std::size_t(64) * 1024> buffer;
         for (;;) {
             z_.next_out = buffer.data();
             z_.avail_out = static_cast<uInt>(buffer.size());
@@ -243,13 +253,9 @@ void filterRow(const uchar* row, const uchar* above, std::size_t length, uchar* 
     std::memcpy(out + 1, chosen, length);
 }
 
-struct PngOutput {
-    QByteArray bytes;
-};
-
 void writeBytes(png_structp png, png_bytep data, size_t length) {
-    auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
-    out->bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+    auto* out = static_cast<QByteArray*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
 }
 
 void flushBytes(png_structp) {}
@@ -260,9 +266,9 @@ void pngError(png_structp png, png_const_charp) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-// The PNG file around the zlib stream: signature, header, sRGB, image data, end. Only plain
-// values live in this frame, so the long jump of a libpng error skips no destructor.
-bool writeFile(PngOutput* out, png_uint_32 width, png_uint_32 height, const QByteArray* idat) {
+// The PNG signature and the chunks before the image data: header and sRGB. Only plain values
+// live in this frame, so the long jump of a libpng error skips no destructor.
+bool writeHead(QByteArray* out, png_uint_32 width, png_uint_32 height) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &pngError, &pngWarning);
     if (!png)
@@ -272,23 +278,148 @@ bool writeFile(PngOutput* out, png_uint_32 width, png_uint_32 height, const QByt
         png_destroy_write_struct(&png, &info);
         return false;
     }
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX); // PNG's own limit, not libpng's
     png_set_write_fn(png, out, &writeBytes, &flushBytes);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
-    const auto* data = reinterpret_cast<png_const_bytep>(idat->constData());
-    const auto size = static_cast<std::size_t>(idat->size());
-    constexpr std::size_t chunk = std::size_t(1) << 20;
-    for (std::size_t offset = 0; offset < size; offset += chunk)
-        png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), data + offset,
-                        std::min(chunk, size - offset));
-    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
+void appendBigEndian(QByteArray& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xff));
+}
+
+// One chunk: length, type, data and the CRC of type and data.
+void appendChunk(QByteArray& out, const char (&type)[5], const char* data, std::size_t length) {
+    appendBigEndian(out, static_cast<std::uint32_t>(length));
+    out.append(type, 4);
+    out.append(data, static_cast<qsizetype>(length));
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (length > 0) // a null buffer would restart the CRC
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data), length);
+    appendBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
 } // namespace
+
+struct PNGWriter::Private {
+    static constexpr std::size_t chunkSize = std::size_t(1) << 20; // bytes of image data a chunk
+
+    std::size_t width = 0;
+    std::int64_t height = 0;
+    Layout layout;
+    std::size_t rowBytes = 0;
+    std::int64_t rows = 0; // rows added so far
+    bool failed = false;
+    std::optional<IdatStream> stream;
+    std::vector<uchar> straight, straightAbove, filtered, scratch;
+    std::vector<uchar> lastSource;    // the last row added, as it came
+    std::size_t pendingUnchanged = 0; // rows equal to the one above, not yet deflated
+    QByteArray out;
+
+    // Moves the deflated bytes into image data chunks: whole chunks, or everything at the end.
+    void emitChunks(bool all) {
+        QByteArray& data = stream->data();
+        const auto size = static_cast<std::size_t>(data.size());
+        std::size_t offset = 0;
+        while (size - offset >= chunkSize || (all && offset < size)) {
+            const std::size_t n = std::min(chunkSize, size - offset);
+            appendChunk(out, "IDAT", data.constData() + offset, n);
+            offset += n;
+        }
+        data.remove(0, static_cast<qsizetype>(offset));
+    }
+
+    bool flushUnchanged() {
+        const std::size_t count = std::exchange(pendingUnchanged, 0);
+        return count == 0 || stream->addUnchangedRows(count);
+    }
+
+    bool addRows(const uchar* first, qsizetype bytesPerLine, std::int64_t count) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            const uchar* src = first + i * bytesPerLine;
+            const uchar* above =
+                i > 0 ? src - bytesPerLine : (rows > 0 ? lastSource.data() : nullptr);
+            if (above && std::memcmp(src, above, rowBytes) == 0) {
+                // Equal to the row above: filters to all zeros, deflated with its run.
+                ++pendingUnchanged;
+                continue;
+            }
+            if (!flushUnchanged())
+                return false;
+            straightRow(layout, src, straight.data(), width);
+            filterRow(straight.data(), rows + i > 0 ? straightAbove.data() : nullptr, rowBytes,
+                      filtered.data(), scratch);
+            if (!stream->addRow(filtered.data()))
+                return false;
+            std::swap(straight, straightAbove);
+        }
+        if (count > 0)
+            std::memcpy(lastSource.data(), first + (count - 1) * bytesPerLine, rowBytes);
+        rows += count;
+        emitChunks(false);
+        return true;
+    }
+};
+
+PNGWriter::PNGWriter(std::int64_t width, std::int64_t height, Layout layout)
+    : d(std::make_unique<Private>()) {
+    d->layout = layout;
+    if (width < 1 || height < 1 || width > maximumSide || height > maximumSide) {
+        d->failed = true;
+        return;
+    }
+    d->width = static_cast<std::size_t>(width);
+    d->height = height;
+    d->rowBytes = d->width * 4;
+    try {
+        d->stream.emplace(d->rowBytes + 1);
+        d->straight.resize(d->rowBytes);
+        d->straightAbove.resize(d->rowBytes);
+        d->filtered.resize(d->rowBytes + 1);
+        d->lastSource.resize(d->rowBytes);
+        d->failed = !d->stream->start() || !writeHead(&d->out, static_cast<png_uint_32>(width),
+                                                      static_cast<png_uint_32>(height));
+    } catch (const std::bad_alloc&) {
+        d->failed = true;
+    }
+}
+
+PNGWriter::~PNGWriter() = default;
+
+bool PNGWriter::addRows(const uchar* first, qsizetype bytesPerLine, std::int64_t count) {
+    if (d->failed)
+        return false;
+    if (count < 0 || count > d->height - d->rows) {
+        d->failed = true;
+        return false;
+    }
+    try {
+        d->failed = !d->addRows(first, bytesPerLine, count);
+    } catch (const std::bad_alloc&) {
+        d->failed = true;
+    }
+    return !d->failed;
+}
+
+std::optional<QByteArray> PNGWriter::finish() {
+    if (d->failed || d->rows != d->height)
+        return std::nullopt;
+    d->failed = true; // a writer finishes once
+    try {
+        if (!d->flushUnchanged() || !d->stream->finish())
+            return std::nullopt;
+        d->emitChunks(true);
+        appendChunk(d->out, "IEND", nullptr, 0);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    return std::move(d->out);
+}
 
 std::optional<QByteArray> encodePNG(const QImage& source) {
     if (source.isNull() || source.width() < 1 || source.height() < 1)
@@ -313,44 +444,10 @@ std::optional<QByteArray> encodePNG(const QImage& source) {
             return std::nullopt;
         image = &converted;
     }
-    const int width = image->width();
-    const int height = image->height();
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-
-    IdatStream stream(rowBytes + 1);
-    if (!stream.start())
+    PNGWriter writer(image->width(), image->height(), layout);
+    if (!writer.addRows(image->constBits(), image->bytesPerLine(), image->height()))
         return std::nullopt;
-    std::vector<uchar> straight(rowBytes), straightAbove(rowBytes), filtered(rowBytes + 1), scratch;
-
-    int y = 0;
-    while (y < height) {
-        const uchar* src = image->constScanLine(y);
-        if (y > 0 && std::memcmp(src, image->constScanLine(y - 1), rowBytes) == 0) {
-            // A run of rows equal to the one above: each filters to all zeros.
-            int end = y + 1;
-            while (end < height && std::memcmp(image->constScanLine(end), src, rowBytes) == 0)
-                ++end;
-            if (!stream.addUnchangedRows(static_cast<std::size_t>(end - y)))
-                return std::nullopt;
-            y = end;
-            continue;
-        }
-        straightRow(layout, src, straight.data(), width);
-        filterRow(straight.data(), y > 0 ? straightAbove.data() : nullptr, rowBytes,
-                  filtered.data(), scratch);
-        if (!stream.addRow(filtered.data()))
-            return std::nullopt;
-        std::swap(straight, straightAbove);
-        ++y;
-    }
-    auto idat = stream.finish();
-    if (!idat)
-        return std::nullopt;
-    PngOutput out;
-    out.bytes.reserve(idat->size() + 256);
-    if (!writeFile(&out, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), &*idat))
-        return std::nullopt;
-    return std::move(out.bytes);
+    return writer.finish();
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "Value.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -32,14 +33,19 @@ public:
     const Dictionary& fileAttributes() const { return attributes_; }
     void setFileAttributes(Dictionary attributes) { attributes_ = std::move(attributes); }
 
-    // Writes the file atomically: a temporary file in the same folder gets the contents and
-    // the extended attributes, is flushed to disk and renamed over path. On failure nothing at
-    // path changes and no temporary file stays. Throws FileWrapperError.
+    // An extended attribute whose contents travel in the file as well: when the file system
+    // refuses it (too large for it, or no extended attributes at all), the file is written
+    // without it and the refusal is logged. Any other attribute that cannot be set fails the write.
+    void setExtendedAttributeOptional(const QString& name) { optional_.insert(name); }
+
+    // Writes the file atomically with writeAtomically. On failure nothing at path changes and no
+    // temporary file stays. Throws FileWrapperError (AtomicWriteError for the write itself).
     void write(const QString& path) const;
 
 private:
     std::optional<QByteArray> contents_;
     Dictionary attributes_;
+    QSet<QString> optional_;
 };
 
 class FileWrapperError : public Error {
@@ -53,18 +59,55 @@ private:
     QString description_, reason_;
 };
 
-// Why an atomic write failed: the system's error number, and the extended attribute being set
-// when that was the step that failed.
-struct AtomicWriteError {
-    int code;
-    QString attribute;
+// One user extended attribute to set on a written file.
+struct ExtendedAttribute {
+    QString name; // without the "user." prefix
+    QByteArray value;
+    // May be left out when the file system refuses it for its size or has no extended
+    // attributes; any other failure to set it fails the write.
+    bool optional = false;
 };
 
-// Writes `contents` to path atomically: a temporary file in the same folder gets the contents and
-// the user extended attributes (names without the "user." prefix), keeps the permissions of the
-// file it replaces (a new file gets 0666 less the umask), is flushed and renamed over path. On
-// failure nothing at path changes, no temporary file stays, and AtomicWriteError is thrown.
-void writeAtomically(const QString& path, const QByteArray& contents,
-                     const std::vector<std::pair<QString, QByteArray>>& extendedAttributes = {});
+// An optional attribute that the file system refused, and why.
+struct RefusedAttribute {
+    QString name;
+    qsizetype size = 0;
+    int code = 0; // the system's error number
+    // About how many bytes of extended attributes the file system holds per file.
+    qint64 limit = 0;
+};
+
+// Why an atomic write failed: "The file “name” couldn’t be saved." with the folder and the
+// system's reason, or, when an extended attribute could not be set, the attribute's name, its
+// size and the file system's limit.
+class AtomicWriteError : public FileWrapperError {
+public:
+    AtomicWriteError(const QString& path, int code);
+    AtomicWriteError(const QString& path, int code, const RefusedAttribute& attribute);
+
+    int code() const { return code_; }
+    // The extended attribute being set when that was the step that failed; empty otherwise.
+    const QString& attribute() const { return attribute_; }
+
+private:
+    int code_;
+    QString attribute_;
+};
+
+// Writes `contents` to path atomically. On Linux file systems that have them, an unnamed
+// temporary file (O_TMPFILE) in the target's folder gets the contents and the extended
+// attributes and is flushed to disk; it gets a name only at the end, when it is linked in and
+// renamed over path, so a crash leaves no temporary file behind (elsewhere a hidden named
+// temporary stands in, and a later write of the same file removes what a killed writer left).
+// The new file keeps the permissions of the file it replaces; a new file gets 0666 less the
+// umask. On failure nothing at path changes, no temporary file stays, and AtomicWriteError is
+// thrown. Gives the optional attributes that the file system refused.
+std::vector<RefusedAttribute>
+writeAtomically(const QString& path, const QByteArray& contents,
+                const std::vector<ExtendedAttribute>& attributes = {});
+
+// Creates the folder at path with every missing folder above it; an existing folder is fine.
+// Throws FileWrapperError naming the folder that could not be made.
+void createDirectory(const QString& path);
 
 } // namespace platform

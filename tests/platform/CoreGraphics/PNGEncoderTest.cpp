@@ -159,3 +159,50 @@ TEST(PNGEncoder, EveryRowPathDecodesToTheSamePixels) {
 TEST(PNGEncoder, RefusesANullImage) {
     EXPECT_FALSE(encodePNG(QImage()));
 }
+
+// The encoder's output depends on the pixels only: rows handed in pieces of any size, cutting
+// runs of unchanged rows and image data chunks anywhere, give the bytes of the whole image.
+TEST(PNGWriter, RowsInAnyPiecesGiveTheBytesOfTheWholeImage) {
+    QRandomGenerator random(11);
+    QImage runs(700, 900, QImage::Format_ARGB32_Premultiplied);
+    runs.fill(Qt::transparent);
+    for (int y = 0, run = 1; y < 800; y += run + 1, run += 1 + run / 4)
+        for (int x = 0; x < runs.width(); x += 5)
+            runs.setPixelColor(x, y, QColor(20, 200, 90, (y * 7) % 256));
+    // Noise compresses to more than one image data chunk.
+    QImage noise(600, 600, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xff000000);
+    for (const QImage& image : {runs, noise}) {
+        const auto whole = encodePNG(image);
+        ASSERT_TRUE(whole);
+        for (int piece : {1, 3, 64, 0}) {
+            PNGWriter writer(image.width(), image.height(), PNGWriter::Layout::argbPremultiplied);
+            for (int y = 0; y < image.height();) {
+                const int n = std::min(piece ? piece : random.bounded(1, 97), image.height() - y);
+                ASSERT_TRUE(writer.addRows(image.constScanLine(y), image.bytesPerLine(), n));
+                y += n;
+            }
+            EXPECT_TRUE(writer.finish() == whole) << image.width() << " wide, pieces of " << piece;
+        }
+    }
+    EXPECT_GT(encodePNG(noise)->count("IDAT"), 1);
+}
+
+TEST(PNGWriter, FailsForSizesAndRowsThatDoNotFitThePicture) {
+    const QImage row(4, 1, QImage::Format_ARGB32_Premultiplied);
+    const auto layout = PNGWriter::Layout::argbPremultiplied;
+    PNGWriter missing(4, 2, layout);
+    EXPECT_TRUE(missing.addRows(row.constBits(), row.bytesPerLine(), 1));
+    EXPECT_FALSE(missing.finish());
+    PNGWriter extra(4, 2, layout);
+    EXPECT_FALSE(extra.addRows(row.constBits(), 0, 3));
+    EXPECT_FALSE(extra.finish());
+    for (const auto& [w, h] :
+         {std::pair<std::int64_t, std::int64_t>{0, 1}, {1, -5}, {PNGWriter::maximumSide + 1, 1}}) {
+        PNGWriter writer(w, h, layout);
+        EXPECT_FALSE(writer.addRows(row.constBits(), 0, 1)) << w << " x " << h;
+        EXPECT_FALSE(writer.finish());
+    }
+}

@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -24,13 +27,6 @@ FileWrapper wrapperWith(const QByteArray& contents, const Dictionary& extended) 
     return wrapper;
 }
 
-Dictionary attributes(std::initializer_list<std::pair<QString, Value>> entries) {
-    Dictionary d;
-    for (const auto& [k, v] : entries)
-        d.set(k, v);
-    return d;
-}
-
 QByteArray fileContents(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -43,7 +39,7 @@ TEST(FileWrapper, AttributesSurviveTheAtomicRenameAndReadBack) {
     const QString path = testsupport::temporaryDirectory() + QStringLiteral("/overlay export.png");
     const QByteArray plist("bplist00\x00\x01\xff binary", 18);
     const Dictionary extended =
-        attributes({{attributeName, Value(plist)}, {QStringLiteral("empty"), Value(QByteArray())}});
+        Dictionary({{attributeName, Value(plist)}, {QStringLiteral("empty"), Value(QByteArray())}});
     wrapperWith(QByteArray("\x89PNG\r\n\x1a\n pixels", 15), extended).write(path);
 
     const FileWrapper back = FileWrapper::read(path);
@@ -65,7 +61,7 @@ TEST(FileWrapper, AttributesSurviveTheAtomicRenameAndReadBack) {
 TEST(FileWrapper, NamesUpToTheLengthLimitAndNewFilesHonourTheUmask) {
     // The temporary file beside the target must not need a longer name than the target.
     const QString path = testsupport::temporaryDirectory() + u'/' + QString(250, u'n') + ".png";
-    wrapperWith("pixels", attributes({{attributeName, Value(QByteArray("plist"))}})).write(path);
+    wrapperWith("pixels", Dictionary({{attributeName, Value(QByteArray("plist"))}})).write(path);
     EXPECT_EQ(fileContents(path), "pixels");
 
     struct stat info {};
@@ -101,12 +97,13 @@ TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         const char* reasonMentions;
     };
     const std::vector<Case> cases = {
-        // Linux refuses attribute values above 64 KiB.
+        // Linux refuses attribute values above 64 KiB; the reason names the attribute, its size
+        // and the file system's limit.
         {"attribute too large",
-         wrapperWith("new", attributes({{attributeName, Value(QByteArray(100000, 'x'))}})),
-         "vistrel.aspect-ratio"},
+         wrapperWith("new", Dictionary({{attributeName, Value(QByteArray(100000, 'x'))}})),
+         "The extended attribute “vistrel.aspect-ratio” (100000 bytes) could not be set: "},
         {"attribute not bytes",
-         wrapperWith("new", attributes({{attributeName, Value(QStringLiteral("text"))}})),
+         wrapperWith("new", Dictionary({{attributeName, Value(QStringLiteral("text"))}})),
          "vistrel.aspect-ratio"},
         {"no contents", FileWrapper(), "regular"},
     };
@@ -114,7 +111,7 @@ TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         SCOPED_TRACE(c.name);
         const QString folder = testsupport::temporaryDirectory();
         const QString path = folder + QStringLiteral("/export.png");
-        wrapperWith("old", attributes({{attributeName, Value(QByteArray("old plist"))}}))
+        wrapperWith("old", Dictionary({{attributeName, Value(QByteArray("old plist"))}}))
             .write(path);
         try {
             c.wrapper.write(path);
@@ -122,7 +119,7 @@ TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         } catch (const FileWrapperError& e) {
             EXPECT_EQ(e.errorDescription(),
                       QStringLiteral("The file “export.png” couldn’t be saved."));
-            EXPECT_TRUE(e.failureReason()->contains(QLatin1String(c.reasonMentions)))
+            EXPECT_TRUE(e.failureReason()->contains(QString::fromUtf8(c.reasonMentions)))
                 << e.failureReason()->toStdString();
         }
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
@@ -130,7 +127,7 @@ TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         const FileWrapper old = FileWrapper::read(path);
         EXPECT_EQ(old.regularFileContents(), QByteArray("old"));
         EXPECT_EQ(*old.fileAttributes().find(FileWrapper::extendedAttributesKey),
-                  Value(attributes({{attributeName, Value(QByteArray("old plist"))}})));
+                  Value(Dictionary({{attributeName, Value(QByteArray("old plist"))}})));
     }
 }
 
@@ -144,5 +141,78 @@ TEST(FileWrapper, ReadErrorsNameTheFile) {
             EXPECT_TRUE(e.errorDescription()->startsWith(QStringLiteral("The file “")));
             EXPECT_TRUE(e.failureReason()->contains(path));
         }
+    }
+}
+
+TEST(FileWrapper, AttributesTheFileSystemRefusesAreLeftOutOnlyWhereOptional) {
+    const QString folder = testsupport::temporaryDirectory();
+    const QString path = folder + QStringLiteral("/export.png");
+    const QByteArray large(100000, 'x'); // beyond any Linux file system's attribute
+    const std::vector<RefusedAttribute> refused = writeAtomically(
+        path, "pixels", {{attributeName, large, true}, {QStringLiteral("small"), "kept", true}});
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].name, attributeName);
+    EXPECT_EQ(refused[0].size, 100000);
+    EXPECT_EQ(refused[0].code, E2BIG);
+    EXPECT_GT(refused[0].limit, 0);
+    const FileWrapper written = FileWrapper::read(path);
+    EXPECT_EQ(written.regularFileContents(), QByteArray("pixels"));
+    EXPECT_EQ(*written.fileAttributes().find(FileWrapper::extendedAttributesKey),
+              Value(Dictionary({{QStringLiteral("small"), Value(QByteArray("kept"))}})));
+
+    try {
+        writeAtomically(path, "other", {{attributeName, large, false}});
+        ADD_FAILURE() << "a required attribute was left out";
+    } catch (const AtomicWriteError& e) {
+        EXPECT_EQ(e.code(), E2BIG);
+        EXPECT_EQ(e.attribute(), attributeName);
+        EXPECT_TRUE(e.failureReason()->contains(QStringLiteral("holds at most about")));
+    }
+    EXPECT_EQ(FileWrapper::read(path).regularFileContents(), QByteArray("pixels"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"export.png"});
+}
+
+// A writer killed between naming its new file and renaming it leaves that file; the next
+// write of the same file removes it, and only it.
+TEST(FileWrapper, AWriteRemovesWhatKilledWritersOfTheSameFileLeft) {
+    const QString folder = testsupport::temporaryDirectory();
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/sleep"), {QStringLiteral("0.1")});
+    ASSERT_TRUE(gone.waitForStarted());
+    const QString deadPid = QString::number(gone.processId());
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString livePid = QString::number(::getppid());
+    const QString own = QString::number(::getpid());
+    const QStringList kept = {".export.png.~" + livePid + "-abcdef", // a write in progress
+                              ".export.png.~" + own + "-abcdef",     // this process's own
+                              ".other.png.~" + deadPid + "-abcdef",  // another file's
+                              ".export.png.~" + deadPid + "-toolong7",
+                              "export.png.~" + deadPid + "-abcdef"};
+    for (const QString& name : kept + QStringList{".export.png.~" + deadPid + "-abcdef"}) {
+        QFile f(folder + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    writeAtomically(folder + "/export.png", "new");
+    QStringList expected = kept + QStringList{"export.png"};
+    expected.sort();
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, expected);
+}
+
+TEST(FileWrapper, CreateDirectoryMakesEveryMissingFolder) {
+    const QString folder = testsupport::temporaryDirectory();
+    createDirectory(folder + "/a/b/c");
+    createDirectory(folder + "/a/b"); // there already
+    EXPECT_TRUE(QFileInfo(folder + "/a/b/c").isDir());
+    QFile blocker(folder + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    try {
+        createDirectory(folder + "/file/inside");
+        ADD_FAILURE() << "made a folder inside a file";
+    } catch (const FileWrapperError& e) {
+        EXPECT_EQ(e.errorDescription(), QStringLiteral("The folder “inside” couldn’t be created."));
+        EXPECT_TRUE(e.failureReason()->startsWith(folder + "/file: "))
+            << e.failureReason()->toStdString();
     }
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace platform {
+
+// The PNG with an international text chunk (iTXt) that holds `text` (UTF-8) under `keyword`,
+// compressed, placed before the image data. None when `png` is not a PNG whose chunks are
+// whole up to its image data, or the keyword is not one PNG allows (1 to 79 printable Latin-1
+// characters without leading, trailing or repeated spaces).
+std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray& keyword,
+                                        const QByteArray& text);
+
+// The text (UTF-8) of the first international text chunk with `keyword`. None when there is
+// none, or the PNG or that chunk is damaged (its CRC, its layout, its compression), or its text
+// is longer than `maxLength` bytes.
+std::optional<QByteArray> pngText(const QByteArray& png, const QByteArray& keyword,
+                                  qsizetype maxLength = qsizetype(64) << 20);
+
+} // namespace platform

@@ -1,0 +1,107 @@
+#include "Python.h"
+
+#include <platform/CoreGraphics/PNGEncoder.h>
+#include <platform/CoreGraphics/PNGText.h>
+
+#include <QImage>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace platform;
+
+namespace {
+
+const QByteArray keyword = "vistrel.aspect-ratio";
+
+QByteArray smallPNG() {
+    QImage image(5, 3, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0x80402010);
+    return encodePNG(image).value();
+}
+
+// A chunk with a correct CRC.
+QByteArray chunk(const QByteArray& type, const QByteArray& data) {
+    QByteArray out(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    const QByteArray typeAndData = type + data;
+    out += typeAndData;
+    QByteArray crc(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
+                                        uInt(typeAndData.size()))),
+                          crc.data());
+    return out + crc;
+}
+
+// `png` with `inserted` placed just before its image data.
+QByteArray withChunkBeforeData(QByteArray png, const QByteArray& inserted) {
+    return png.insert(png.indexOf("IDAT") - 4, inserted);
+}
+
+QByteArray compressed(const QByteArray& text) {
+    return qCompress(text).mid(4); // qCompress puts the length before the zlib stream
+}
+
+} // namespace
+
+TEST(PNGText, PillowReadsTheTextAndThePicture) {
+    const QByteArray text =
+        "<?xml version=\"1.0\"?><plist><string>caf\xc3\xa9 \xe2\x88\xb6</string>"
+        "</plist>";
+    const auto png = pngAddingText(smallPNG(), keyword, text);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(pngText(*png, keyword), text);
+    const auto read = testsupport::runPython(
+        "import sys, io\nfrom PIL import Image\n"
+        "im = Image.open(io.BytesIO(sys.stdin.buffer.read()))\nim.load()\n"
+        "sys.stdout.buffer.write(('%s %s %s\\n' % (im.size, im.getpixel((4, 2)), "
+        "sorted(im.text))).encode() + im.text['vistrel.aspect-ratio'].encode())\n",
+        *png);
+    ASSERT_EQ(read.exitCode, 0) << read.err.constData();
+    EXPECT_EQ(read.out, "(5, 3) (128, 64, 32, 128) ['vistrel.aspect-ratio']\n" + text);
+}
+
+TEST(PNGText, DamagedOrMissingTextReadsAsNone) {
+    const QByteArray png = smallPNG();
+    const QByteArray good = pngAddingText(png, keyword, "text").value();
+    QByteArray badCRC = good;
+    badCRC[badCRC.indexOf("iTXt") + 6] = 'X';
+    const QByteArray head = keyword + QByteArray("\0\1\0\0\0", 5);
+    const struct {
+        const char* name;
+        QByteArray png;
+        std::optional<QByteArray> text;
+    } cases[] = {
+        {"no text", png, std::nullopt},
+        {"another keyword", pngAddingText(png, "Comment", "text").value(), std::nullopt},
+        {"damaged CRC", badCRC, std::nullopt},
+        {"cut short", good.left(good.indexOf("iTXt") + 10), std::nullopt},
+        {"not a PNG", "GIF89a" + good.mid(6), std::nullopt},
+        {"not zlib", withChunkBeforeData(png, chunk("iTXt", head + "text")), std::nullopt},
+        {"stream cut short",
+         withChunkBeforeData(png, chunk("iTXt", head + compressed("some text").chopped(3))),
+         std::nullopt},
+        {"beyond the limit",
+         withChunkBeforeData(png, chunk("iTXt", head + compressed(QByteArray(2000, 'x')))),
+         std::nullopt},
+        {"uncompressed",
+         withChunkBeforeData(png, chunk("iTXt", keyword + QByteArray("\0\0\0en\0\0", 7) + "plain")),
+         "plain"},
+        {"second of two, the first damaged",
+         withChunkBeforeData(good, chunk("iTXt", head + "not zlib")), "text"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pngText(c.png, keyword, 1000), c.text) << c.name;
+}
+
+TEST(PNGText, RefusesKeywordsPNGDoesNotAllowAndFilesThatAreNoPNG) {
+    const QByteArray png = smallPNG();
+    for (const QByteArray& bad :
+         {QByteArray(), QByteArray(80, 'k'), QByteArray(" lead"), QByteArray("trail "),
+          QByteArray("two  spaces"), QByteArray("tab\there"), QByteArray("nul\0", 4)})
+        EXPECT_FALSE(pngAddingText(png, bad, "text")) << bad.toHex().constData();
+    EXPECT_TRUE(pngAddingText(png, QByteArray(79, 'k'), "text"));
+    EXPECT_FALSE(pngAddingText(png.left(png.indexOf("IDAT") - 4), keyword, "text"));
+    EXPECT_FALSE(pngAddingText("not a picture", keyword, "text"));
+}
