@@ -236,6 +236,13 @@ void strokeLine(platform::CGContext& context, platform::CGPoint start, platform:
         return;
     if (!finite(start.x) || !finite(start.y) || !finite(end.x) || !finite(end.y))
         return;
+    if (start.x != end.x && start.y != end.y) {
+        // A slanted line is left whole: moving its ends would move its antialiased edges.
+        context.moveTo(start.x, start.y);
+        context.addLineTo(end.x, end.y);
+        context.strokePath();
+        return;
+    }
     // Clip the segment to the visible box grown by half the line width and the slack: what
     // lies beyond that cannot reach the device (Liang-Barsky).
     const double reach = context.lineWidth() / 2 + view.slack;

@@ -72,8 +72,9 @@ struct DeviceView {
 };
 
 // The context's painting of an axis-aligned rectangle (its fill, erase or stroke) and of a line,
-// leaving out what lies outside the device. The stroke is the context's rectangle stroke when
-// the rectangle fits the view, else the same band filled in the stroke colour.
+// leaving out what lies outside the device (of a line, only when it runs along an axis). The
+// stroke is the context's rectangle stroke when the rectangle fits the view, else the same band
+// filled in the stroke colour.
 void fillRect(platform::CGContext& context, const platform::CGRect& rect, const DeviceView& view);
 void clearRect(platform::CGContext& context, const platform::CGRect& rect, const DeviceView& view);
 void strokeRect(platform::CGContext& context, const platform::CGRect& rect, const DeviceView& view);

@@ -4,9 +4,11 @@
 
 #include <Pictor2/Line.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace overlay {
 
@@ -23,38 +25,39 @@ struct Window {
 // What of a side's lines the device shows, in offsets from the side's start: `shown` is the
 // part of the side in view; lines up to `reach` beyond it still show (half their width and
 // the antialiasing); lines within `covered` are painted over later; of lines closer than
-// `pixel`, those at a multiple of the stride are kept. Kept lines that overlap become one band
-// when `merge` allows it or when lines had to be left out.
+// `pixel`, those at a multiple of the stride are kept.
 struct LineView {
     Window shown;
     double reach;
     double pixel;
     double lineWidth;
-    bool merge;
+    double alpha; // of the stroke colour, as painted (0 to 1)
     std::optional<Window> covered;
 };
 
+// Lines that overlap more than this many deep are painted as one band even in a translucent
+// colour, so that the work stays bounded by the pixels whatever the weight.
+constexpr double deepestOverlap = 8;
+
 // Paints the lines of `rule` that can show, in index order: `line` with a line's offset, or
-// `band` with the two ends of a run of lines that overlap one another, painted as one.
+// `band` with the two ends of a run of overlapping lines and the alpha they build up, painted
+// as one. Overlapping lines of an opaque colour paint exactly as their band does; in a
+// translucent colour the band takes the alpha of as many layers as lines overlap. The lines
+// drawn do not depend on the part shown, so a picture painted in parts matches the whole.
 template <class Line, class Band>
 void paintShownLines(const LineRule& rule, const LineView& view, Line&& line, Band&& band) {
     const Window shown = view.shown;
-    const double reach = view.reach;
     const double lineWidth = view.lineWidth;
-    const std::optional<Window>& covered = view.covered;
     if (rule.isEmpty() || !(shown.low <= shown.high))
         return;
     const double stride = rule.stride(view.pixel);
+    const double step = std::abs(rule.offset(1) - rule.offset(0));
     const double spacing = std::abs(rule.offset(stride) - rule.offset(0));
-    const bool bands = (view.merge || stride > 1) && spacing <= lineWidth;
-    const double span = shown.high - shown.low;
-    // A line wider than the part shown covers it from farther away; of those only the nearest
-    // one on each side is drawn, so the count stays bounded by the device.
-    const double near = std::min(reach, span);
-    const Window window{shown.low - near, shown.high + near};
-    const auto isCovered = [&](double o) {
-        return covered && o >= covered->low && o <= covered->high;
-    };
+    const double overlap = lineWidth / step; // lines covering a point inside the grid
+    const bool opaque = view.alpha >= 1;
+    const bool bands = spacing <= lineWidth && (opaque || stride > 1 || overlap > deepestOverlap);
+    const double bandAlpha = opaque ? 1 : 1 - std::pow(1 - view.alpha, overlap);
+    const Window window{shown.low - view.reach, shown.high + view.reach};
     const auto run = [&](double from, double to) {
         const std::optional<LineRule::Range> r = rule.within(from, to, stride);
         if (!r)
@@ -62,42 +65,27 @@ void paintShownLines(const LineRule& rule, const LineView& view, Line&& line, Ba
         if (bands) {
             const double a = rule.offset(r->first);
             const double b = rule.offset(r->last);
-            band(std::min(a, b) - lineWidth / 2, std::max(a, b) + lineWidth / 2);
+            band(std::min(a, b) - lineWidth / 2, std::max(a, b) + lineWidth / 2, bandAlpha);
             return;
         }
         for (double k = r->first; k <= r->last; k += stride)
             line(rule.offset(k));
     };
-    const bool ascending = rule.ascending();
-    std::optional<double> before, after; // the nearest lines beyond the window, offset-wise
-    if (reach > near) {
-        const double outside = std::nextafter(window.low, -infinity);
-        if (const auto r = rule.within(-infinity, outside, stride))
-            before = rule.offset(ascending ? r->last : r->first);
-        const double past = std::nextafter(window.high, infinity);
-        if (const auto r = rule.within(past, infinity, stride))
-            after = rule.offset(ascending ? r->first : r->last);
-    }
-    const auto neighbour = [&](std::optional<double> o) {
-        if (o && !isCovered(*o) && *o >= shown.low - reach && *o <= shown.high + reach)
-            line(*o);
-    };
-    // Index order: rising offsets for a positive step, falling ones for a negative step.
-    neighbour(ascending ? before : after);
-    if (covered && covered->low <= covered->high) {
-        const double belowCovered = std::nextafter(covered->low, -infinity);
-        const double aboveCovered = std::nextafter(covered->high, infinity);
-        if (ascending) {
-            run(window.low, std::min(window.high, belowCovered));
-            run(std::max(window.low, aboveCovered), window.high);
-        } else {
-            run(std::max(window.low, aboveCovered), window.high);
-            run(window.low, std::min(window.high, belowCovered));
-        }
-    } else {
+    const std::optional<Window>& covered = view.covered;
+    if (!covered || !(covered->low <= covered->high)) {
         run(window.low, window.high);
+        return;
     }
-    neighbour(ascending ? after : before);
+    // Index order: rising offsets for a positive step, falling ones for a negative step.
+    const double belowCovered = std::nextafter(covered->low, -infinity);
+    const double aboveCovered = std::nextafter(covered->high, infinity);
+    if (rule.ascending()) {
+        run(window.low, std::min(window.high, belowCovered));
+        run(std::max(window.low, aboveCovered), window.high);
+    } else {
+        run(std::max(window.low, aboveCovered), window.high);
+        run(window.low, std::min(window.high, belowCovered));
+    }
 }
 
 // The offsets whose lines are painted over later: within `band` of the centre, measured from
@@ -168,13 +156,16 @@ void Grid::draw(platform::CGContext& context) const {
     if (hidden.lines || !(width > 0) || !std::isfinite(width))
         return; // lines of no width paint nothing
     const double reach = width / 2 + view.slack;
-    // Overlapping lines of an opaque colour paint the same as one band over them all.
-    const bool merge = context.strokeColor().alpha() >= 1;
+    const platform::CGColor& stroke = context.strokeColor();
+    const double alpha = std::clamp(std::isnan(stroke.alpha()) ? 0.0 : stroke.alpha(), 0.0, 1.0);
     const auto p = baseRect.points();
     const platform::CGRect& v = view.visible;
-    const auto fillBand = [&](const platform::CGRect& r) {
+    const auto fillBand = [&](const platform::CGRect& r, double bandAlpha) {
+        const std::vector<double>& c = stroke.components();
         context.saveGState();
-        context.setFillColor(context.strokeColor());
+        context.setFillColor(c.size() == 4
+                                 ? platform::CGColor::genericRGB(c[0], c[1], c[2], bandAlpha)
+                                 : platform::CGColor::genericGray(c[0], bandAlpha));
         cgr::fillRect(context, r, view);
         context.restoreGState();
     };
@@ -184,14 +175,15 @@ void Grid::draw(platform::CGContext& context) const {
          reach,
          view.rowPixel,
          width,
-         merge,
+         alpha,
          coveredBand(baseRect.origin.y, p[0].y, hidden.rowBand)},
         [&](double o) {
             cgr::strokeLine(context, {p[0].x, p[0].y + o}, {p[1].x, p[0].y + o}, view);
         },
-        [&](double from, double to) {
+        [&](double from, double to, double bandAlpha) {
             fillBand(
-                {std::min(p[0].x, p[1].x), p[0].y + from, std::abs(p[1].x - p[0].x), to - from});
+                {std::min(p[0].x, p[1].x), p[0].y + from, std::abs(p[1].x - p[0].x), to - from},
+                bandAlpha);
         });
     paintShownLines(
         LineRule(columnType, baseRect.width),
@@ -199,14 +191,15 @@ void Grid::draw(platform::CGContext& context) const {
          reach,
          view.columnPixel,
          width,
-         merge,
+         alpha,
          coveredBand(baseRect.origin.x, p[0].x, hidden.columnBand)},
         [&](double o) {
             cgr::strokeLine(context, {p[0].x + o, p[0].y}, {p[0].x + o, p[3].y}, view);
         },
-        [&](double from, double to) {
+        [&](double from, double to, double bandAlpha) {
             fillBand(
-                {p[0].x + from, std::min(p[0].y, p[3].y), to - from, std::abs(p[3].y - p[0].y)});
+                {p[0].x + from, std::min(p[0].y, p[3].y), to - from, std::abs(p[3].y - p[0].y)},
+                bandAlpha);
         });
 }
 

@@ -20,8 +20,10 @@ class PaintPlan;
 //
 // Painting is bounded by what the device shows, whatever the numbers: only lines within the
 // visible part are drawn, no two less than a device pixel apart (of a denser grid, lines at
-// a fixed multiple of the step are kept, so the choice does not depend on the part shown), and
-// the rectangle is clipped to the device. The line offsets themselves stay exact.
+// a fixed multiple of the step are kept, so the choice does not depend on the part shown),
+// lines that overlap (in an opaque colour, closer than a pixel, or many deep) are painted as
+// the one band they make, and the rectangle is clipped to the device. The line offsets
+// themselves stay exact.
 class Grid final : public pictor::DrawableBase<Grid>, public cgr::CGDrawable {
 public:
     pictor::Rectangle baseRect;

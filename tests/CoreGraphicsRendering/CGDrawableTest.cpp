@@ -152,8 +152,8 @@ TEST(CGDrawable, ShapesReachingPastTheDevicePaintAsTheContextPaintsThem) {
             EXPECT_LE(largestDifference(*clipped->bitmap(), *whole->bitmap()), 1);
         }
     }
-    const Line lines[] = {Line(-500, 20.5, 500, 25), Line(-100, -100, 200, 150),
-                          Line(30, -1000, 30, 1000), Line(100, 0, 200, 40)};
+    const Line lines[] = {Line(-500, 20.5, 500, 20.5), Line(30.25, -1000, 30.25, 1000),
+                          Line(100, 0, 200, 0), Line(59, 1e6, 59, -3)};
     for (const Line& line : lines) {
         SCOPED_TRACE(::testing::Message() << line.start.x << "," << line.start.y);
         auto clipped = canvas(60, 40);
