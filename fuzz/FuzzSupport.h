@@ -12,6 +12,7 @@
 #include <platform/Foundation/UTType.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 
 #include <cstdint>
@@ -61,6 +62,14 @@ inline void paintCanvas(overlay::OverlayGen& overlay, int width = 320, int heigh
     canvas.resize(width, height);
     QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
     canvas.render(&image);
+    // An overlay of many frame lines is drawn off the main thread: wait for it, then show it.
+    if (canvas.isRendering()) {
+        QEventLoop loop;
+        QObject::connect(&canvas, &vistrels::OverlayCanvas::overlayRendered, &loop,
+                         &QEventLoop::quit);
+        loop.exec();
+        canvas.render(&image);
+    }
 }
 
 // Renders the overlay to PNG bytes when it is small; a large one is rendered at a small size

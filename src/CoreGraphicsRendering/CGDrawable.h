@@ -51,4 +51,34 @@ void draw(const pictor::Line& line, platform::CGContext& context);
 // The rectangle's axis-aligned box (its corner, width and height); the rotation is ignored.
 platform::CGRect makeCGRect(const pictor::Rectangle& rectangle);
 
+// How a context shows user space, read once for a drawing: the box of user space that reaches
+// the device, and how much user space one device pixel spans. Painting clips its geometry to
+// that box grown by `slack`, so a shape far larger than the device (a frame enlarged by a
+// hostile weight) costs no more than the device has pixels, and paints the same pixels.
+struct DeviceView {
+    platform::CGRect visible; // standardized
+    bool empty = true;        // nothing painted can show (a transform that is not finite)
+    // User units between two lines one device pixel apart: vertical lines (stepping along x)
+    // and horizontal lines (stepping along y).
+    double columnPixel = 1;
+    double rowPixel = 1;
+    // Three device pixels, in user units in any direction: paint farther than this outside
+    // the visible box, or inside a fully covered area, cannot change a pixel.
+    double slack = 3;
+    // User x and y run along the device's axes (no rotation or shear).
+    bool axisAligned = true;
+
+    static DeviceView of(const platform::CGContext& context);
+};
+
+// The context's painting of an axis-aligned rectangle (its fill, erase or stroke) and of a line,
+// leaving out what lies outside the device (of a line, only when it runs along an axis). The
+// stroke is the context's rectangle stroke when the rectangle fits the view, else the same band
+// filled in the stroke colour.
+void fillRect(platform::CGContext& context, const platform::CGRect& rect, const DeviceView& view);
+void clearRect(platform::CGContext& context, const platform::CGRect& rect, const DeviceView& view);
+void strokeRect(platform::CGContext& context, const platform::CGRect& rect, const DeviceView& view);
+void strokeLine(platform::CGContext& context, platform::CGPoint start, platform::CGPoint end,
+                const DeviceView& view);
+
 } // namespace cgr

@@ -5,6 +5,10 @@
 
 namespace pictor {
 
+VisibleArea DrawingContext::visibleArea() const {
+    return {0, 0, 32768, 32768, 1};
+}
+
 void Drawable::draw(DrawingContext& context) const {
     context.addShape(AnyDrawable::of(*this));
 }

@@ -83,11 +83,26 @@ private:
     std::shared_ptr<const Drawable> value_;
 };
 
+// The part of its user space a drawing context shows, and the user units between two lines one
+// device pixel apart.
+struct VisibleArea {
+    double minX = 0;
+    double minY = 0;
+    double maxX = 0;
+    double maxY = 0;
+    double pixel = 1;
+};
+
 // The receiver of drawables (the SVG writer is one).
 class DrawingContext {
 public:
     virtual ~DrawingContext() = default;
     virtual void addShape(const AnyDrawable& shape) = 0;
+    // What the context shows. A drawable that could hand on more shapes than a device has
+    // pixels (a grid's lines) hands on only those within this area, no two closer than a pixel.
+    // By default the largest picture the renderer makes: 32768 units square from the origin,
+    // a unit a pixel.
+    virtual VisibleArea visibleArea() const;
 };
 
 } // namespace pictor

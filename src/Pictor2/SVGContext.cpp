@@ -87,6 +87,10 @@ void SVGContext::addShape(const AnyDrawable& shape) {
         svg_.addChild(*element);
 }
 
+VisibleArea SVGContext::visibleArea() const {
+    return {0, 0, double(width_), double(height_), 1};
+}
+
 void SVGContext::addShape(const SVGDrawable& shape) {
     if (const std::optional<XMLElement> element = debug ? shape.debugSVG() : shape.svgElement())
         svg_.addChild(*element);

@@ -74,6 +74,8 @@ public:
     // For a drawable with an SVG form: prints "Adding <type name> to SVG" to standard output,
     // then appends its element. A drawable without one is passed over silently.
     void addShape(const AnyDrawable& shape) override;
+    // The document's canvas: width × height units from the origin, a unit a pixel.
+    VisibleArea visibleArea() const override;
     // Appends the drawable's element, without a console line.
     void addShape(const SVGDrawable& shape);
     void addShapes(const SVGDrawableList& shapes);

@@ -14,6 +14,7 @@
 #include <platform/AppKit/Alert.h>
 #include <platform/AppKit/FileExporter.h>
 #include <platform/AppKit/SystemImage.h>
+#include <platform/Foundation/Error.h>
 #include <platform/Foundation/Logging.h>
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <iostream>
+#include <new>
 
 namespace vistrels {
 
@@ -129,7 +131,7 @@ ContentView::ContentView(ViewModel& overlayModel, AppDelegate* appDelegate, QWid
     connect(setOverlayAction_, &QAction::triggered, this, &ContentView::setAsOverlay);
     exportAction_ = toolbar_->addAction(
         platform::systemImage(QStringLiteral("square.and.arrow.up")), tr("Export"));
-    connect(exportAction_, &QAction::triggered, this, [this] { setPresentExporter(true); });
+    connect(exportAction_, &QAction::triggered, this, &ContentView::exportPNG);
 
     splitView_->setSizes({std::max(width() - sidebarWidth, 1), sidebarWidth});
 }
@@ -157,8 +159,25 @@ void ContentView::setPresentExporter(bool present) {
     presentExporter_ = false;
 }
 
+template <class Command> void ContentView::perform(Command&& command) {
+    // Nothing may leave a command into the event loop: a failure is shown and logged.
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        qCWarning(platform::systemLog, "Command failed: out of memory");
+        platform::presentError(
+            platform::GenericError(QStringLiteral("The overlay could not be changed."),
+                                   QStringLiteral("There is not enough memory for it.")),
+            this);
+    } catch (const std::exception& error) {
+        qCWarning(platform::systemLog).noquote()
+            << QStringLiteral("Command failed: ") + QString::fromUtf8(error.what());
+        platform::presentError(error, this);
+    }
+}
+
 void ContentView::exportPNG() {
-    setPresentExporter(true);
+    perform([this] { setPresentExporter(true); });
 }
 
 void ContentView::setAsOverlay() {
@@ -166,19 +185,23 @@ void ContentView::setAsOverlay() {
 }
 
 void ContentView::addFrameLine() {
-    if (selection_)
-        addChild(overlayModel_.overlay(), AspectRatio::defaultRatio(), *selection_);
-    else
-        addChildToRoot(overlayModel_.overlay(), AspectRatio::defaultRatio());
+    perform([this] {
+        if (selection_)
+            addChild(overlayModel_.overlay(), AspectRatio::defaultRatio(), *selection_);
+        else
+            addChildToRoot(overlayModel_.overlay(), AspectRatio::defaultRatio());
+    });
 }
 
 void ContentView::removeFrameLine() {
-    if (!selection_)
-        return;
-    overlay::OverlayGen& overlay = overlayModel_.overlay();
-    if (const std::optional<AspectRatio> current = child(overlay, selection_->id))
-        removeChild(overlay, *current);
-    setSelection(std::nullopt);
+    perform([this] {
+        if (!selection_)
+            return;
+        overlay::OverlayGen& overlay = overlayModel_.overlay();
+        if (const std::optional<AspectRatio> current = child(overlay, selection_->id))
+            removeChild(overlay, *current);
+        setSelection(std::nullopt);
+    });
 }
 
 void exportCompletion(const platform::FileExportResult& result, QWidget* parent) {

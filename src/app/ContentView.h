@@ -79,6 +79,8 @@ signals:
     void selectionChanged();
 
 private:
+    template <class Command> void perform(Command&& command);
+
     ViewModel& overlayModel_;
     std::optional<overlay::AspectRatio> selection_;
     bool presentExporter_ = false;

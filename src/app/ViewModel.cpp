@@ -9,6 +9,7 @@
 #include <platform/Foundation/Logging.h>
 
 #include <iostream>
+#include <new>
 
 namespace vistrels {
 
@@ -93,7 +94,7 @@ ViewModel::ViewModel() : overlay_(defaultOverlay()) {
             &FileDocument::documentChanged);
 }
 
-ViewModel::ViewModel(const platform::FileDocumentReadConfiguration& configuration) {
+ViewModel::ViewModel(const platform::FileDocumentReadConfiguration& configuration) try {
     qCInfo(viewModelLog, "Opening %s document.",
            qUtf8Printable(configuration.contentType.identifier()));
     const QByteArray data = documentData(configuration);
@@ -111,6 +112,17 @@ ViewModel::ViewModel(const platform::FileDocumentReadConfiguration& configuratio
     qCDebug(viewModelLog, "Successfully decoded document from File Wrapper.");
     connect(overlay_.get(), &overlay::OverlayGen::objectWillChange, this,
             &FileDocument::documentChanged);
+} catch (const platform::Error&) {
+    throw;
+} catch (const std::bad_alloc&) {
+    // Nothing else may leave an open: whatever went wrong becomes an error the user can read.
+    qCCritical(viewModelLog, "Failed to open the document: out of memory");
+    throw platform::GenericError(QStringLiteral("The document could not be opened."),
+                                 QStringLiteral("There is not enough memory to read it."));
+} catch (const std::exception& error) {
+    qCCritical(viewModelLog, "Failed to open the document: %s", error.what());
+    throw platform::GenericError(QStringLiteral("The document could not be opened."),
+                                 QString::fromUtf8(error.what()));
 }
 
 ViewModel::~ViewModel() = default;
@@ -118,7 +130,13 @@ ViewModel::~ViewModel() = default;
 platform::FileWrapper
 ViewModel::fileWrapper(const platform::FileDocumentWriteConfiguration& configuration) const {
     if (configuration.contentType == platform::UTType::png()) {
-        const QByteArray png = overlay_->render();
+        QByteArray png;
+        try {
+            png = overlay_->render();
+        } catch (const std::bad_alloc&) {
+            throw platform::GenericError(QStringLiteral("The overlay could not be rendered."),
+                                         QStringLiteral("There is not enough memory to draw it."));
+        }
         const QByteArray plist = encoder_.encode(*overlay_);
         // The picture also carries the description in a text chunk, as an XML property list, so
         // that it survives copies that drop extended attributes (and file systems too small for

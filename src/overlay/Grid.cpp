@@ -1,54 +1,206 @@
 #include "Grid.h"
 
+#include "PaintPlan.h"
+
 #include <Pictor2/Line.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 namespace overlay {
 
-std::vector<pictor::Line> Grid::rowLines() const {
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// Offsets, from the side's start, that lie in [low, high].
+struct Window {
+    double low;
+    double high;
+};
+
+// What of a side's lines the device shows, in offsets from the side's start: `shown` is the
+// part of the side in view; lines up to `reach` beyond it still show (half their width and
+// the antialiasing); lines within `covered` are painted over later; of lines closer than
+// `pixel`, those at a multiple of the stride are kept.
+struct LineView {
+    Window shown;
+    double reach;
+    double pixel;
+    double lineWidth;
+    double alpha; // of the stroke colour, as painted (0 to 1)
+    std::optional<Window> covered;
+};
+
+// Lines that overlap more than this many deep are painted as one band even in a translucent
+// colour, so that the work stays bounded by the pixels whatever the weight.
+constexpr double deepestOverlap = 8;
+
+// Paints the lines of `rule` that can show, in index order: `line` with a line's offset, or
+// `band` with the two ends of a run of overlapping lines and the alpha they build up, painted
+// as one. Overlapping lines of an opaque colour paint exactly as their band does; in a
+// translucent colour the band takes the alpha of as many layers as lines overlap. The lines
+// drawn do not depend on the part shown, so a picture painted in parts matches the whole.
+template <class Line, class Band>
+void paintShownLines(const LineRule& rule, const LineView& view, Line&& line, Band&& band) {
+    const Window shown = view.shown;
+    const double lineWidth = view.lineWidth;
+    if (rule.isEmpty() || !(shown.low <= shown.high))
+        return;
+    const double stride = rule.stride(view.pixel);
+    const double step = std::abs(rule.offset(1) - rule.offset(0));
+    const double spacing = std::abs(rule.offset(stride) - rule.offset(0));
+    const double overlap = lineWidth / step; // lines covering a point inside the grid
+    const bool opaque = view.alpha >= 1;
+    const bool bands = spacing <= lineWidth && (opaque || stride > 1 || overlap > deepestOverlap);
+    const double bandAlpha = opaque ? 1 : 1 - std::pow(1 - view.alpha, overlap);
+    const Window window{shown.low - view.reach, shown.high + view.reach};
+    const auto run = [&](double from, double to) {
+        const std::optional<LineRule::Range> r = rule.within(from, to, stride);
+        if (!r)
+            return;
+        if (bands) {
+            const double a = rule.offset(r->first);
+            const double b = rule.offset(r->last);
+            band(std::min(a, b) - lineWidth / 2, std::max(a, b) + lineWidth / 2, bandAlpha);
+            return;
+        }
+        for (double k = r->first; k <= r->last; k += stride)
+            line(rule.offset(k));
+    };
+    const std::optional<Window>& covered = view.covered;
+    if (!covered || !(covered->low <= covered->high)) {
+        run(window.low, window.high);
+        return;
+    }
+    // Index order: rising offsets for a positive step, falling ones for a negative step.
+    const double belowCovered = std::nextafter(covered->low, -infinity);
+    const double aboveCovered = std::nextafter(covered->high, infinity);
+    if (rule.ascending()) {
+        run(window.low, std::min(window.high, belowCovered));
+        run(std::max(window.low, aboveCovered), window.high);
+    } else {
+        run(std::max(window.low, aboveCovered), window.high);
+        run(window.low, std::min(window.high, belowCovered));
+    }
+}
+
+// The offsets whose lines are painted over later: within `band` of the centre, measured from
+// the side's start at `start`. None when the band is empty.
+std::optional<Window> coveredBand(double centre, double start, double band) {
+    if (!(band >= 0))
+        return std::nullopt;
+    return Window{centre - band - start, centre + band - start};
+}
+
+} // namespace
+
+void Grid::setPaintPlan(std::shared_ptr<const PaintPlan> plan, std::size_t index) {
+    plan_ = std::move(plan);
+    planIndex_ = index;
+}
+
+std::vector<pictor::Line> Grid::rowLines(const pictor::VisibleArea& area) const {
     const auto p = baseRect.points();
+    const LineRule rule(rowType, baseRect.height);
     std::vector<pictor::Line> lines;
-    for (double o : linePositions(rowType, baseRect.height))
+    for (double o :
+         linePositions(rule, area.minY - p[0].y, area.maxY - p[0].y, rule.stride(area.pixel)))
         lines.emplace_back(p[0].x, p[0].y + o, p[1].x, p[0].y + o);
     return lines;
 }
 
-std::vector<pictor::Line> Grid::columnLines() const {
+std::vector<pictor::Line> Grid::columnLines(const pictor::VisibleArea& area) const {
     const auto p = baseRect.points();
+    const LineRule rule(columnType, baseRect.width);
     std::vector<pictor::Line> lines;
-    for (double o : linePositions(columnType, baseRect.width))
+    for (double o :
+         linePositions(rule, area.minX - p[0].x, area.maxX - p[0].x, rule.stride(area.pixel)))
         lines.emplace_back(p[0].x + o, p[0].y, p[0].x + o, p[3].y);
     return lines;
 }
 
 void Grid::draw(pictor::DrawingContext& context) const {
-    for (const pictor::Line& line : rowLines())
+    const pictor::VisibleArea area = context.visibleArea();
+    for (const pictor::Line& line : rowLines(area))
         context.addShape(line);
-    for (const pictor::Line& line : columnLines())
+    for (const pictor::Line& line : columnLines(area))
         context.addShape(line);
     context.addShape(baseRect);
 }
 
 void Grid::draw(platform::CGContext& context) const {
-    if (clearParent)
-        context.clearRect(cgr::makeCGRect(baseRect));
-    cgr::draw(baseRect, context);
+    const cgr::DeviceView view = cgr::DeviceView::of(context);
+    if (view.empty)
+        return; // nothing painted could show
+    const bool upright = baseRect.rotation.radians() == 0;
+    // The plan compares upright rectangles around the canvas centre.
+    const PaintPlan::Hidden hidden =
+        plan_ && upright ? plan_->hidden(planIndex_) : PaintPlan::Hidden{};
+    const platform::CGRect rect = cgr::makeCGRect(baseRect);
+    if (clearParent && !hidden.area)
+        cgr::clearRect(context, rect, view);
+    if (!upright) {
+        cgr::draw(baseRect, context);
+    } else {
+        if (!hidden.area)
+            cgr::fillRect(context, rect, view);
+        if (!hidden.outline)
+            cgr::strokeRect(context, rect, view);
+    }
 
-    // Lines closer than a quarter of a device pixel to the last one drawn add nothing that can
-    // be seen; leaving them out keeps a hostile grid (divisor of a billion) from exhausting
-    // memory and time. A transform that is not finite paints nothing at all.
-    const platform::CGAffineTransform ctm = context.getCTM();
-    const auto gap = [](double deviceScale) { return 0.25 / deviceScale; };
-    const double rowScale = std::hypot(ctm.c, ctm.d);    // device length of a unit along y
-    const double columnScale = std::hypot(ctm.a, ctm.b); // and along x
-    if (!std::isfinite(rowScale) || !std::isfinite(columnScale))
-        return;
+    const double width = context.lineWidth();
+    if (hidden.lines || !(width > 0) || !std::isfinite(width))
+        return; // lines of no width paint nothing
+    const double reach = width / 2 + view.slack;
+    const platform::CGColor& stroke = context.strokeColor();
+    const double alpha = std::clamp(std::isnan(stroke.alpha()) ? 0.0 : stroke.alpha(), 0.0, 1.0);
     const auto p = baseRect.points();
-    for (double o : linePositions(rowType, baseRect.height, gap(rowScale)))
-        cgr::draw(pictor::Line(p[0].x, p[0].y + o, p[1].x, p[0].y + o), context);
-    for (double o : linePositions(columnType, baseRect.width, gap(columnScale)))
-        cgr::draw(pictor::Line(p[0].x + o, p[0].y, p[0].x + o, p[3].y), context);
+    const platform::CGRect& v = view.visible;
+    const auto fillBand = [&](const platform::CGRect& r, double bandAlpha) {
+        const std::vector<double>& c = stroke.components();
+        context.saveGState();
+        context.setFillColor(c.size() == 4
+                                 ? platform::CGColor::genericRGB(c[0], c[1], c[2], bandAlpha)
+                                 : platform::CGColor::genericGray(c[0], bandAlpha));
+        cgr::fillRect(context, r, view);
+        context.restoreGState();
+    };
+    paintShownLines(
+        LineRule(rowType, baseRect.height),
+        {{v.origin.y - p[0].y, v.origin.y + v.size.height - p[0].y},
+         reach,
+         view.rowPixel,
+         width,
+         alpha,
+         coveredBand(baseRect.origin.y, p[0].y, hidden.rowBand)},
+        [&](double o) {
+            cgr::strokeLine(context, {p[0].x, p[0].y + o}, {p[1].x, p[0].y + o}, view);
+        },
+        [&](double from, double to, double bandAlpha) {
+            fillBand(
+                {std::min(p[0].x, p[1].x), p[0].y + from, std::abs(p[1].x - p[0].x), to - from},
+                bandAlpha);
+        });
+    paintShownLines(
+        LineRule(columnType, baseRect.width),
+        {{v.origin.x - p[0].x, v.origin.x + v.size.width - p[0].x},
+         reach,
+         view.columnPixel,
+         width,
+         alpha,
+         coveredBand(baseRect.origin.x, p[0].x, hidden.columnBand)},
+        [&](double o) {
+            cgr::strokeLine(context, {p[0].x + o, p[0].y}, {p[0].x + o, p[3].y}, view);
+        },
+        [&](double from, double to, double bandAlpha) {
+            fillBand(
+                {p[0].x + from, std::min(p[0].y, p[3].y), to - from, std::abs(p[3].y - p[0].y)},
+                bandAlpha);
+        });
 }
 
 } // namespace overlay

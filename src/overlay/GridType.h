@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace overlay {
@@ -46,10 +47,40 @@ using pictor::qHash;
 // k * step + step in one fused multiply-add, taken while strictly inside the side.
 std::vector<double> linePositions(const GridType& grid, double length);
 
-// The same offsets, leaving out each one that lies less than `minimumGap` beyond the last one
-// taken, so that a grid far denser than the device can show costs no more than the device has
-// room for. A gap of 0 takes every offset.
-std::vector<double> linePositions(const GridType& grid, double length, double minimumGap);
+// The same offsets, answered by their index k without listing them all, for painting: a side
+// may hold more lines than any device has pixels (a billion parts, or a side made enormous by a
+// hostile weight), so painting asks only for the lines within what it shows.
+class LineRule {
+public:
+    LineRule(const GridType& grid, double length);
+
+    bool isEmpty() const { return last_ < 0; }
+    // Whether offsets grow with the index (a positive step) or fall (a negative one).
+    bool ascending() const { return step_ > 0; }
+    // The offset of line k: k * step + step, one rounding.
+    double offset(double k) const;
+    // The index of the last line (a whole number below 2^53); negative when there is none.
+    double last() const { return last_; }
+    // The fewest steps that span `minimumGap` (at least 1): keeping only the lines whose index is
+    // a multiple of it leaves no two kept lines closer than the gap, whatever part is shown.
+    double stride(double minimumGap) const;
+
+    // The first and last index, both multiples of `stride`, of the lines whose offsets lie
+    // within [from, to]; none when no such line exists.
+    struct Range {
+        double first;
+        double last;
+    };
+    std::optional<Range> within(double from, double to, double stride) const;
+
+private:
+    double step_ = 0;
+    double last_ = -1;
+};
+
+// The offsets within [from, to], thinned to the lines whose index is a multiple of
+// `stride`, in index order.
+std::vector<double> linePositions(const LineRule& rule, double from, double to, double stride);
 
 } // namespace overlay
 

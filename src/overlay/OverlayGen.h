@@ -58,7 +58,8 @@ public:
     // body painted into it. Throws cgr::CoreGraphicsRenderer::RenderError.
     QByteArray render() const;
 
-    // "overlay_16x9_4x3": one item per top-level frame line, whole numbers toward zero.
+    // "overlay_16x9_4x3": "overlay_" and one item per top-level frame line, whole numbers
+    // toward zero, joined by "_"; "overlay_" alone without frame lines.
     QString description() const;
 
     // "size", "ratios", "backgroundColor" (optional on reading, clear when absent).

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace pictor;
 using platform::CGContext;
 using namespace cgr;
@@ -99,4 +102,94 @@ TEST(CGDrawable, AStyledShapeSetsOnlyWhatItHasAndPutsTheStateBack) {
 TEST(CGDrawable, MakeCGRectIgnoresTheRotation) {
     const auto rect = makeCGRect(Rectangle(Vector(10, 20, 1), 4, 6, Angle::degrees(45)));
     EXPECT_EQ(rect, (platform::CGRect{8, 17, 4, 6}));
+}
+
+namespace {
+
+// The largest difference of one channel between two pictures of the same size.
+int largestDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+TEST(CGDrawable, ShapesReachingPastTheDevicePaintAsTheContextPaintsThem) {
+    // Each shape drawn through the library (which clips it to the device) against the
+    // context's own painting of the whole shape. Sizes stay where Qt paints exactly.
+    const struct {
+        const char* name;
+        Rectangle rectangle;
+    } rectangles[] = {
+        {"wider than the device", Rectangle(Vector(30, 20, 1), 400, 24, Angle::degrees(0))},
+        {"around the device", Rectangle(Vector(30, 20, 1), 300, 200, Angle::degrees(0))},
+        {"one edge inside", Rectangle(Vector(-100, 20, 1), 260.5, 31, Angle::degrees(0))},
+        {"negative size", Rectangle(Vector(30, 20, 1), -500, -33, Angle::degrees(0))},
+        {"off the device", Rectangle(Vector(500, 20, 1), 40, 10, Angle::degrees(0))},
+    };
+    for (const auto& c : rectangles) {
+        for (const double width : {1.0, 6.5, 90.0}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", line width " << width);
+            auto clipped = canvas(60, 40);
+            auto whole = canvas(60, 40);
+            for (CGContext* context : {clipped.get(), whole.get()}) {
+                context->setRGBFillColor(0, 0, 1, 0.5);
+                context->setRGBStrokeColor(1, 0, 0, 0.75);
+                context->setLineWidth(width);
+            }
+            draw(c.rectangle, *clipped);
+            const platform::CGRect rect = makeCGRect(c.rectangle);
+            whole->fillRect(rect);
+            whole->strokeRect(rect);
+            EXPECT_LE(largestDifference(*clipped->bitmap(), *whole->bitmap()), 1);
+        }
+    }
+    const Line lines[] = {Line(-500, 20.5, 500, 20.5), Line(30.25, -1000, 30.25, 1000),
+                          Line(100, 0, 200, 0), Line(59, 1e6, 59, -3)};
+    for (const Line& line : lines) {
+        SCOPED_TRACE(::testing::Message() << line.start.x << "," << line.start.y);
+        auto clipped = canvas(60, 40);
+        auto whole = canvas(60, 40);
+        for (CGContext* context : {clipped.get(), whole.get()})
+            context->setLineWidth(3);
+        draw(line, *clipped);
+        whole->moveTo(line.start.x, line.start.y);
+        whole->addLineTo(line.end.x, line.end.y);
+        whole->strokePath();
+        EXPECT_LE(largestDifference(*clipped->bitmap(), *whole->bitmap()), 1);
+    }
+}
+
+TEST(CGDrawable, AstronomicalShapesPaintWhatTheDeviceShows) {
+    auto c = canvas(20, 10);
+    // A frame a trillion pixels wide whose outline lies far outside: only its fill shows.
+    draw(Rectangle(Vector(10, 5, 1), 1e12, 1e12, Angle::degrees(0))
+             .fillColor(blueColor)
+             .strokeColor(redColor)
+             .strokeWidth(4),
+         *c);
+    EXPECT_EQ(at(*c, 0, 0), blue);
+    EXPECT_EQ(at(*c, 19, 9), blue);
+    // A line as long, across the middle rows.
+    c->setRGBStrokeColor(1, 0, 0, 1);
+    c->setLineWidth(2);
+    draw(Line(-1e12, 5, 1e12, 5), *c);
+    EXPECT_EQ(at(*c, 0, 4), red);
+    EXPECT_EQ(at(*c, 19, 5), red);
+    EXPECT_EQ(at(*c, 10, 3), blue);
+    // An outline a trillion pixels wide covers everything.
+    draw(Rectangle(Vector(1e12, 1e12, 1), 1, 1, Angle::degrees(0))
+             .strokeColor(redColor)
+             .strokeWidth(1e13),
+         *c);
+    EXPECT_EQ(at(*c, 0, 0), red);
+    EXPECT_EQ(at(*c, 19, 9), red);
 }

@@ -1,15 +1,24 @@
 #pragma once
 
+#include "LogCapture.h"
 #include "TestTree.h"
 
+#include <OutlineView/Dendrolist.h>
 #include <OutlineView/UIOutlineViewData.h>
 #include <platform/Foundation/Binding.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QStringList>
+#include <QTreeView>
 #include <QUuid>
 #include <QtGlobal>
 
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -109,38 +118,7 @@ struct Document {
     }
 };
 
-} // namespace outline::testing
-
-#include <OutlineView/Dendrolist.h>
-
-#include <QAbstractItemModelTester>
-#include <QLabel>
-#include <QTreeView>
-
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-
-namespace outline::testing {
-
-// Collects the program's log lines while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
-    }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    static QStringList& lines() {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    QtMessageHandler previous_;
-};
+using testsupport::LogCapture;
 
 // An outline over a Document, its model under QAbstractItemModelTester. Row widgets are labels
 // showing the title their binding reads when they are made.

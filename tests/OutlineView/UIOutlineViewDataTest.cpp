@@ -149,7 +149,7 @@ TEST_P(DropTest, MovesTheElementAndItsRow) {
     EXPECT_EQ(model->dropMimeData(mime.get(), Qt::MoveAction, c.row, 0, parent), c.accepted);
     EXPECT_EQ(itemShape(doc.tree), c.expected);
     EXPECT_EQ(doc.treeWrites, writes + (c.accepted ? 1 : 0));
-    EXPECT_EQ(LogCapture::lines().join('\n'), c.log);
+    EXPECT_EQ(log.texts().join('\n'), c.log);
 
     // The row itself moved, widget and all, to the element's place; a view that removes the
     // source rows of a finished move drag removes nothing.
@@ -195,7 +195,7 @@ TEST_F(CoordinatorTest, DropsWithoutAnElementIdAreRefusedSilently) {
         ::testing::internal::CaptureStdout();
         EXPECT_FALSE(model->dropMimeData(textData(text).get(), Qt::MoveAction, -1, 0, indexOf(3)));
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-        EXPECT_TRUE(LogCapture::lines().isEmpty());
+        EXPECT_TRUE(log.texts().isEmpty());
     }
     QMimeData noText;
     EXPECT_FALSE(model->dropMimeData(&noText, Qt::MoveAction, -1, 0, indexOf(3)));

@@ -15,16 +15,9 @@ namespace {
 using platform::Dictionary;
 using platform::Value;
 
-Dictionary dict(std::initializer_list<std::pair<const char*, Value>> entries) {
-    Dictionary d;
-    for (const auto& [key, value] : entries)
-        d.set(QString::fromLatin1(key), value);
-    return d;
-}
-
 // {"format": formatValue}
 Style decodeStyle(const Value& formatValue) {
-    return platform::Decoder(Value(dict({{"format", formatValue}}))).decode<Style>();
+    return platform::Decoder(Value(Dictionary({{"format", formatValue}}))).decode<Style>();
 }
 
 } // namespace
@@ -125,7 +118,7 @@ TEST(ColorFormatStyle, EqualityAndHashingGoByFormat) {
 TEST(ColorFormatStyle, CodedAsOneKeyPerCase) {
     const Value empty(Dictionary{});
     EXPECT_EQ(platform::Encoder::encodeValue(Style::hexAlpha()),
-              Value(dict({{"format", dict({{"hexAlpha", empty}})}})));
+              Value(Dictionary({{"format", Dictionary({{"hexAlpha", empty}})}})));
     for (Style style : {Style::hex(), Style::hexAlpha(), Style::rgba()}) {
         const Value tree = platform::Encoder::encodeValue(style);
         EXPECT_EQ(platform::Decoder(tree).decode<Style>(), style);
@@ -133,17 +126,18 @@ TEST(ColorFormatStyle, CodedAsOneKeyPerCase) {
     EXPECT_EQ(platform::JSONEncoder().encode(Style::hexAlpha()), R"({"format":{"hexAlpha":{}}})");
     EXPECT_EQ(platform::JSONDecoder().decode<Style>(R"({"format":{"rgba":{},"other":1}})"),
               Style::rgba());
-    EXPECT_EQ(decodeStyle(dict({{"rgba", empty}, {"other", Value(1)}})), Style::rgba());
-    EXPECT_EQ(decodeStyle(dict({{"hex", dict({{"ignored", Value(true)}})}})), Style::hex());
+    EXPECT_EQ(decodeStyle(Dictionary({{"rgba", empty}, {"other", Value(1)}})), Style::rgba());
+    EXPECT_EQ(decodeStyle(Dictionary({{"hex", Dictionary({{"ignored", Value(true)}})}})),
+              Style::hex());
 }
 
 TEST(ColorFormatStyle, DecodingNeedsExactlyOneKnownKey) {
     const Value empty(Dictionary{});
     const Dictionary invalid[] = {
-        dict({}),
-        dict({{"hex", empty}, {"rgba", empty}}),
-        dict({{"other", empty}}),
-        dict({{"Hex", empty}}),
+        Dictionary({}),
+        Dictionary({{"hex", empty}, {"rgba", empty}}),
+        Dictionary({{"other", empty}}),
+        Dictionary({{"Hex", empty}}),
     };
     for (const Dictionary& format : invalid) {
         try {
@@ -157,6 +151,6 @@ TEST(ColorFormatStyle, DecodingNeedsExactlyOneKnownKey) {
         }
     }
     EXPECT_THROW(platform::Decoder(Value(Dictionary{})).decode<Style>(), platform::DecodingError);
-    EXPECT_THROW(decodeStyle(dict({{"hex", Value(1)}})), platform::DecodingError);
+    EXPECT_THROW(decodeStyle(Dictionary({{"hex", Value(1)}})), platform::DecodingError);
     EXPECT_THROW(decodeStyle(Value(QStringLiteral("hex"))), platform::DecodingError);
 }

@@ -1,11 +1,16 @@
+#include "LogCapture.h"
+
 #include <app/AlphaGrid.h>
 #include <app/OverlayCanvas.h>
 #include <overlay/AspectRatio.h>
 #include <overlay/OverlayGen.h>
 
 #include <QImage>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using overlay::AspectRatio;
 using overlay::GridType;
@@ -38,13 +43,17 @@ int checkerGrey(int x, int y, int first, int second) {
 
 class CanvasPixels : public ::testing::Test {
 protected:
-    QImage grab(OverlayGen& overlay, QSize size, const QColor& window = QColor(236, 236, 236)) {
-        OverlayCanvas canvas(overlay);
+    static void prepare(OverlayCanvas& canvas, QSize size,
+                        const QColor& window = QColor(236, 236, 236)) {
         canvas.setContentsMargins(0, 0, 0, 0);
         QPalette palette = canvas.palette();
         palette.setColor(QPalette::Window, window);
         canvas.setPalette(palette);
         canvas.resize(size);
+    }
+    QImage grab(OverlayGen& overlay, QSize size, const QColor& window = QColor(236, 236, 236)) {
+        OverlayCanvas canvas(overlay);
+        prepare(canvas, size, window);
         return canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
 };
@@ -101,6 +110,42 @@ TEST_F(CanvasPixels, AnErasedFrameShowsTheCheckerboard) {
         EXPECT_NEAR(pixel.red(), checkerGrey(p.x(), p.y(), 230, 255), 1) << p.x() << "," << p.y();
         EXPECT_EQ(pixel.red(), pixel.blue()) << p.x() << "," << p.y();
     }
+}
+
+TEST_F(CanvasPixels, ManyFrameLinesAreDrawnOffTheMainThread) {
+    const AspectRatio frame(1, 1, pictor::Color(1, 0, 0, 1), pictor::Color::clear(), 10,
+                            GridType::pixels(100), GridType::none(), std::nullopt);
+    OverlayGen one(3000, 2000, 0, pictor::Color::clear(), {frame});
+    OverlayGen many(3000, 2000, 0, pictor::Color::clear(), std::vector(500, frame));
+    OverlayCanvas canvas(many);
+    prepare(canvas, {600, 600});
+    QSignalSpy rendered(&canvas, &OverlayCanvas::overlayRendered);
+
+    // The paint event only starts the drawing: the frame is not there yet.
+    const QImage first = canvas.grab().toImage();
+    EXPECT_TRUE(canvas.isRendering());
+    EXPECT_LT(first.pixelColor(101, 300).red(), 255);
+    ASSERT_TRUE(rendered.wait(60000));
+    EXPECT_FALSE(canvas.isRendering());
+    // Then it shows what the same frame line alone shows: the copies beneath it are covered.
+    const QImage drawn = canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(drawn, grab(one, {600, 600}));
+}
+
+// An overlay whose drawing fails part way.
+class FailingOverlay : public OverlayGen {
+public:
+    using OverlayGen::OverlayGen;
+    pictor::AnyDrawable body() const override { throw std::runtime_error("no body"); }
+};
+
+TEST_F(CanvasPixels, AFailedDrawingIsLoggedAndTheCheckerboardStays) {
+    FailingOverlay overlay(100, 100, 0, pictor::Color::clear(), {});
+    testsupport::LogCapture log;
+    const QImage image = grab(overlay, {100, 100});
+    EXPECT_TRUE(log.contains("Could not draw the whole overlay: no body"));
+    EXPECT_NEAR(image.pixelColor(2, 2).red(), 230, 1);
+    EXPECT_NEAR(image.pixelColor(7, 2).red(), 255, 1);
 }
 
 TEST_F(CanvasPixels, DarkAppearanceUsesTheDarkSquares) {

@@ -13,11 +13,8 @@
 
 namespace overlaytest {
 
-inline platform::Value dict(std::initializer_list<std::pair<QString, platform::Value>> entries) {
-    platform::Dictionary d;
-    for (const auto& [k, v] : entries)
-        d.set(k, v);
-    return d;
+inline platform::Value dict(std::initializer_list<platform::Dictionary::Entry> entries) {
+    return platform::Dictionary(entries);
 }
 
 // The decoding error thrown by `read`, or nullopt when it reads.

@@ -186,29 +186,97 @@ TEST(LinePositions, DivisorCountIsDecidedByTheRoundedOffsets) {
     EXPECT_LT(offsets.back(), 1990.0);
 }
 
-TEST(LinePositions, MinimumGapThinsOnlyGridsDenserThanTheGap) {
-    // Sparse grids are untouched.
-    EXPECT_EQ(linePositions(GridType::pixels(100), 1990, 0.25),
-              linePositions(GridType::pixels(100), 1990));
-    EXPECT_EQ(linePositions(GridType::divisor(3), -30, 0.25), (std::vector<double>{-10, -20}));
+const double infinity = std::numeric_limits<double>::infinity();
 
-    // A billion parts of 2000: every offset kept is one of the exact ones, at least the gap
-    // beyond the one before, and the list spans the side.
-    const GridType dense = GridType::divisor(1000000000);
-    const double step = 2000.0 / 1e9;
-    const auto offsets = linePositions(dense, 2000, 0.25);
-    ASSERT_GT(offsets.size(), 7000u);
-    ASSERT_LE(offsets.size(), 8001u);
-    EXPECT_EQ(offsets.front(), step);
-    EXPECT_GT(offsets.back(), 1999.5);
-    for (std::size_t i = 1; i < offsets.size(); ++i) {
-        const double k = std::round(offsets[i] / step) - 1;
-        ASSERT_EQ(offsets[i], std::fma(k, step, step)) << i;
-        ASSERT_GE(offsets[i] - offsets[i - 1], 0.25 * (1 - 1e-9)) << i;
+TEST(LineRule, EnumeratesExactlyTheListedOffsets) {
+    const struct {
+        GridType grid;
+        double length;
+    } cases[] = {
+        {GridType::pixels(100), 1990}, {GridType::divisor(100), 1990},
+        {GridType::divisor(3), -30},   {GridType::divisor(7), 1},
+        {GridType::pixels(995), 1990}, {GridType::pixels(2000), 1990},
+        {GridType::divisor(0), 1990},  {GridType::pixels(10), -100},
+        {GridType::divisor(1), 1990},  {GridType::divisor(49), -0.3},
+        {GridType::none(), 1990},      {GridType::pixels(10), std::nan("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.grid.count() << " over " << c.length);
+        const std::vector<double> exact = linePositions(c.grid, c.length);
+        const LineRule rule(c.grid, c.length);
+        EXPECT_EQ(rule.last(), double(exact.size()) - 1);
+        EXPECT_EQ(linePositions(rule, -infinity, infinity, 1), exact);
+        // A window keeps exactly the offsets inside it, ends included; a stride keeps those
+        // whose index is its multiple.
+        if (exact.size() < 3)
+            continue;
+        const double from = std::min(exact[1], exact.back());
+        const double to = std::max(exact[1], exact.back());
+        std::vector<double> inside, everyThird;
+        for (std::size_t k = 0; k < exact.size(); ++k) {
+            if (exact[k] >= from && exact[k] <= to) {
+                inside.push_back(exact[k]);
+                if (k % 3 == 0)
+                    everyThird.push_back(exact[k]);
+            }
+        }
+        EXPECT_EQ(linePositions(rule, from, to, 1), inside);
+        EXPECT_EQ(linePositions(rule, from, to, 3), everyThird);
     }
+}
 
-    // Even a side far beyond any count of steps ends.
-    EXPECT_LE(linePositions(GridType::pixels(1), 1e300, 1e297).size(), 1001u);
+TEST(LineRule, AnyWindowOfAnAstronomicalGridIsCheap) {
+    // A side of 10^12 in steps of 1: the last index is known without listing the lines.
+    const LineRule wide(GridType::pixels(1), 1e12);
+    EXPECT_EQ(wide.last(), 1e12 - 2);
+    const auto window = linePositions(wide, 5e11, 5e11 + 100, 1);
+    ASSERT_EQ(window.size(), 101u);
+    EXPECT_EQ(window.front(), 5e11);
+    EXPECT_EQ(window.back(), 5e11 + 100);
+    // Thinned to every thousandth line, counted from the first: index 5e11 lies at 5e11 + 1.
+    EXPECT_EQ(linePositions(wide, 5e11, 5e11 + 100, 1000), std::vector<double>{5e11 + 1});
+
+    // Beyond what a double counts the list ends at the last countable index.
+    const LineRule endless(GridType::pixels(1), 1e300);
+    EXPECT_EQ(endless.last(), 9007199254740991.0);
+    EXPECT_EQ(linePositions(endless, 1e300 - 1, 1e300, 1), std::vector<double>{});
+
+    // A negative side with a negative step: offsets fall with the index.
+    const LineRule negative(GridType::divisor(3000000000000), -3e12);
+    EXPECT_FALSE(negative.ascending());
+    EXPECT_EQ(linePositions(negative, -12.5, -10, 1), (std::vector<double>{-10, -11, -12}));
+}
+
+TEST(LineRule, AStrideKeepsLinesAPartAtLeastTheGapWhateverTheWindow) {
+    // A billion parts of 2000: lines 2e-6 apart, thinned to at least 0.25 apart.
+    const GridType dense = GridType::divisor(1000000000);
+    const LineRule rule(dense, 2000);
+    const double step = 2000.0 / 1e9;
+    const double stride = rule.stride(0.25);
+    EXPECT_EQ(stride, 125000);
+    const auto offsets = linePositions(rule, 500, 700, stride);
+    ASSERT_GE(offsets.size(), 799u);
+    ASSERT_LE(offsets.size(), 801u);
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const double k = std::round(offsets[i] / step) - 1;
+        ASSERT_EQ(std::fmod(k, stride), 0) << i;
+        ASSERT_EQ(offsets[i], std::fma(k, step, step)) << i;
+        ASSERT_GE(offsets[i], 500);
+        ASSERT_LE(offsets[i], 700);
+        if (i > 0) {
+            ASSERT_GE(offsets[i] - offsets[i - 1], 0.25 * (1 - 1e-9)) << i;
+        }
+    }
+    // An overlapping window picks the same lines where the two meet.
+    const auto shifted = linePositions(rule, 600, 800, stride);
+    std::vector<double> common, commonShifted;
+    std::copy_if(offsets.begin(), offsets.end(), std::back_inserter(common),
+                 [](double o) { return o >= 600; });
+    std::copy_if(shifted.begin(), shifted.end(), std::back_inserter(commonShifted),
+                 [](double o) { return o <= 700; });
+    EXPECT_EQ(common, commonShifted);
+    // Sparse grids are not thinned.
+    EXPECT_EQ(LineRule(GridType::pixels(100), 1990).stride(0.25), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <Pictor2/GroupDrawable.h>
 #include <Pictor2/Line.h>
 #include <Pictor2/Rectangle.h>
+#include <Pictor2/SVGContext.h>
 #include <Pictor2/StyledShape.h>
 #include <overlay/FauxDrawable.h>
 #include <overlay/Grid.h>
@@ -114,6 +115,7 @@ TEST(OverlayBody, NestedFramesFitTheirParentAndCentreOnTheCanvas) {
 }
 
 TEST(OverlayBody, DegenerateFramesStillBuild) {
+    const pictor::VisibleArea canvasArea{0, 0, 3000, 2000, 1};
     AspectRatio zero = line(0, 0);
     zero.rowType = GridType::pixels(10);
     AspectRatio heavy = line(1, 1, 3000);
@@ -124,13 +126,13 @@ TEST(OverlayBody, DegenerateFramesStillBuild) {
     const Grid& zeroGrid = gridOf(frameDrawing(body, 0));
     EXPECT_EQ(zeroGrid.baseRect.width, 2990.0);
     EXPECT_TRUE(std::isnan(zeroGrid.baseRect.height));
-    EXPECT_TRUE(zeroGrid.rowLines().empty());
+    EXPECT_TRUE(zeroGrid.rowLines(canvasArea).empty());
 
     // A weight beyond the fitted side gives a rectangle of negative size, and lines from its
     // first corner by negative offsets.
     const Grid& heavyGrid = gridOf(frameDrawing(body, 1));
     EXPECT_EQ(heavyGrid.baseRect.width, -1000.0);
-    const auto columns = heavyGrid.columnLines();
+    const auto columns = heavyGrid.columnLines(canvasArea);
     ASSERT_EQ(columns.size(), 2u);
     const double left = heavyGrid.baseRect.points()[0].x;
     EXPECT_DOUBLE_EQ(columns[0].start.x - left, -1000.0 / 3);
@@ -213,6 +215,44 @@ TEST(GridDrawing, HandsRowsThenColumnsThenTheRectangle) {
     EXPECT_EQ(column->start.y, 5.0);
     EXPECT_EQ(column->end.y, 1995.0);
     EXPECT_TRUE(recorder.shapes[21].as<pictor::Rectangle>());
+}
+
+TEST(GridDrawing, HandsOnOnlyTheLinesTheContextShows) {
+    // A weight of -1e9 makes the frame a billion pixels wide, with a line every pixel.
+    AspectRatio r = line(1, 1, -1e9);
+    r.rowType = GridType::pixels(1);
+    r.columnType = GridType::pixels(1);
+    const OverlayGen o(100, 100, 0, Color::clear(), {r});
+    const AnyDrawable body = o.body();
+    const Grid& grid = gridOf(frameDrawing(body, 0));
+    ASSERT_EQ(grid.baseRect.width, 1e9 + 100);
+
+    // An SVG document shows its own canvas: a line every pixel across it, each at its exact
+    // place, then the rectangle.
+    pictor::SVGContext svg(100, 100, false);
+    Recorder recorder;
+    const pictor::VisibleArea area = svg.visibleArea();
+    EXPECT_EQ(area.maxX, 100);
+    const auto rows = grid.rowLines(area);
+    const auto columns = grid.columnLines(area);
+    ASSERT_EQ(rows.size(), 101u);
+    ASSERT_EQ(columns.size(), 101u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].start.y, double(i));
+        EXPECT_EQ(columns[i].start.x, double(i));
+    }
+
+    // A context that does not say what it shows is taken for the largest picture there is.
+    grid.draw(recorder);
+    EXPECT_EQ(recorder.shapes.size(), 2u * 32769u + 1u);
+    EXPECT_TRUE(recorder.shapes.back().as<pictor::Rectangle>());
+
+    // Lines closer than a pixel are thinned: a pixel of 4 units keeps every fourth line from
+    // the frame's first one, at y = 1, 5, … 97.
+    const auto thinned = grid.rowLines({0, 0, 100, 100, 4});
+    ASSERT_EQ(thinned.size(), 25u);
+    EXPECT_EQ(thinned.front().start.y, 1);
+    EXPECT_EQ(thinned.back().start.y, 97);
 }
 
 } // namespace

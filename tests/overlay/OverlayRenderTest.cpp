@@ -164,6 +164,40 @@ TEST(OverlayRender, GridsDenserThanThePixelsCoverTheFrame) {
                                  QJsonArray{"fill", 51, 1, 249, 199, bluePixel}});
 }
 
+TEST(OverlayRender, HostileWeightsPaintWhatTheNumbersSay) {
+    // A 1 × 1 frame line over blue with a line every pixel both ways: a weight far below zero
+    // makes its erased rectangle cover everything and strokes nothing; one far above zero
+    // strokes everything. Each paints in work bounded by the picture's pixels.
+    const struct {
+        double weight;
+        QRgb everywhere;
+    } cases[] = {{-1e7, 0}, {-1e9, 0}, {-1e12, 0}, {1e9, 0xffff0000}, {1e12, 0xffff0000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weight);
+        AspectRatio ratio = frame(1, 1, red, c.weight);
+        ratio.rowType = GridType::pixels(1);
+        ratio.columnType = GridType::pixels(1);
+        const OverlayGen o(100, 100, 0, blue, {ratio});
+        const cgr::CoreGraphicsRenderer renderer(o);
+        const QImage& image = *renderer.context().bitmap();
+        int others = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                others += image.pixel(x, y) != c.everywhere;
+        EXPECT_EQ(others, 0);
+    }
+}
+
+TEST(OverlayRender, OverlappingGridLinesPaintAsOneBand) {
+    // Lines every pixel, ten wide, in an opaque colour: the whole inside is painted, exactly
+    // as the overlapping lines would paint it.
+    AspectRatio ratio = frame(1, 1, red, 10);
+    ratio.rowType = GridType::pixels(1);
+    const OverlayGen o(300, 200, 0, Color::clear(), {ratio});
+    checkWithPillow(o.render(), {QJsonArray{"bbox", 50, 0, 250, 200},
+                                 QJsonArray{"fill", 50, 0, 250, 200, redPixel}});
+}
+
 TEST(OverlayRender, SizesWithoutAPictureFail) {
     const OverlayGen reference(640, 480, 0, Color::clear(), {frame(1, 1, red)});
     reference.body();

@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QPixmap>
 
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +38,19 @@ bool finite(CGFloat v) {
 bool finiteTransform(const QTransform& t) {
     return finite(t.m11()) && finite(t.m12()) && finite(t.m21()) && finite(t.m22()) &&
            finite(t.dx()) && finite(t.dy());
+}
+
+// The device's size in the painter's coordinates: images and pixmaps count physical pixels,
+// widgets count in device-independent units already.
+QSizeF logicalSize(const QPaintDevice& device) {
+    switch (device.devType()) {
+    case QInternal::Image:
+        return static_cast<const QImage&>(device).deviceIndependentSize();
+    case QInternal::Pixmap:
+        return static_cast<const QPixmap&>(device).deviceIndependentSize();
+    default:
+        return {qreal(device.width()), qreal(device.height())};
+    }
 }
 
 } // namespace
@@ -360,6 +374,38 @@ CGFloat CGContext::lineWidth() const {
 
 CGAffineTransform CGContext::getCTM() const {
     return CGAffineTransform::fromQTransform(d->state.world * d->base.inverted());
+}
+
+CGAffineTransform CGContext::userSpaceToDeviceSpaceTransform() const {
+    const QPaintDevice* device = d->target().device();
+    const qreal dpr = device ? device->devicePixelRatioF() : 1.0;
+    return CGAffineTransform::fromQTransform(d->state.world * QTransform::fromScale(dpr, dpr));
+}
+
+CGRect CGContext::clipBoundingBox() const {
+    const QTransform& world = d->state.world;
+    const QPaintDevice* device = d->target().device();
+    if (!device || !finiteTransform(world))
+        return {};
+    // Inverted here rather than by QTransform, which takes a tiny scale for a singular one.
+    const CGAffineTransform forward = CGAffineTransform::fromQTransform(world);
+    const CGFloat det = forward.a * forward.d - forward.b * forward.c;
+    if (det == 0 || !finite(det))
+        return {};
+    const CGAffineTransform back = forward.inverted();
+    const QSizeF size = logicalSize(*device);
+    const CGPoint first = back.apply({0, 0});
+    CGFloat minX = first.x, minY = first.y, maxX = first.x, maxY = first.y;
+    for (const CGPoint corner : {CGPoint{size.width(), 0}, CGPoint{0, size.height()},
+                                 CGPoint{size.width(), size.height()}}) {
+        const CGPoint p = back.apply(corner);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    const CGRect box(minX, minY, maxX - minX, maxY - minY);
+    return box.isFinite() ? box : CGRect();
 }
 
 void CGContext::concatCTM(const CGAffineTransform& transform) {

@@ -78,6 +78,13 @@ public:
 
     // Current transform: user space to the base space of the context.
     CGAffineTransform getCTM() const;
+    // User space to the device's pixels: the current transform and the device's pixel ratio.
+    CGAffineTransform userSpaceToDeviceSpaceTransform() const;
+    // The box, in user space, around every point that painting can still change: the bounds of
+    // the device (or of the transparency layer being painted) mapped back through the current
+    // transform. Empty (zero width and height) when the transform is not finite or cannot be
+    // inverted, so nothing can be painted.
+    CGRect clipBoundingBox() const;
     void concatCTM(const CGAffineTransform& transform);
     void translateCTM(CGFloat tx, CGFloat ty);
     void scaleCTM(CGFloat sx, CGFloat sy);

@@ -17,7 +17,7 @@ UserDefaults& UserDefaults::standard() {
 }
 
 QVariant UserDefaults::objectLocked(const QString& key) const {
-    const QVariant stored = settings_->value(key);
+    QVariant stored = settings_->value(key);
     if (stored.isValid())
         return stored;
     return registered_.value(key);
@@ -69,7 +69,6 @@ std::optional<QString> UserDefaults::string(const QString& key) const {
     const QVariant v = object(key);
     switch (v.typeId()) {
     case QMetaType::QString:
-        return v.toString();
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

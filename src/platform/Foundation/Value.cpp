@@ -52,6 +52,9 @@ std::vector<Dictionary::Entry>::const_iterator Dictionary::end() const {
     return entries_.end();
 }
 
+Dictionary::Dictionary(std::initializer_list<Entry> entries)
+    : Dictionary(withEntries(std::vector<Entry>(entries))) {}
+
 Dictionary Dictionary::withEntries(std::vector<Entry> entries) {
     Dictionary result;
     result.entries_.reserve(entries.size());

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -17,6 +18,10 @@ class Value;
 class Dictionary {
 public:
     using Entry = std::pair<QString, Value>;
+
+    Dictionary() = default;
+    // These entries in their order, as withEntries makes them: {{"width", 3000}, {"height", 2000}}.
+    Dictionary(std::initializer_list<Entry> entries);
 
     bool contains(const QString& key) const;
     const Value* find(const QString& key) const;

@@ -42,13 +42,6 @@ struct Shape {
     }
 };
 
-Dictionary dict(std::initializer_list<std::pair<QString, Value>> entries) {
-    Dictionary d;
-    for (const auto& [k, v] : entries)
-        d.set(k, v);
-    return d;
-}
-
 template <class T> DecodingError decodeError(const Value& v) {
     try {
         Coding<T>::decode(Decoder(v));
@@ -88,17 +81,17 @@ TEST(Coding, NestedContainersStayValidWhileSiblingsAreAdded) {
     EXPECT_EQ(deep.codingPath().back().stringValue, "Index 0");
 
     const Value expected =
-        dict({{QStringLiteral("a"), dict({{QStringLiteral("x"), true}})},
-              {QStringLiteral("b"),
-               Value::Array{dict({{QStringLiteral("y"), 2.5}}), QStringLiteral("s")}},
-              {QStringLiteral("c"), 1}});
+        Dictionary({{QStringLiteral("a"), Dictionary({{QStringLiteral("x"), true}})},
+                    {QStringLiteral("b"),
+                     Value::Array{Dictionary({{QStringLiteral("y"), 2.5}}), QStringLiteral("s")}},
+                    {QStringLiteral("c"), 1}});
     EXPECT_EQ(e.value(), expected);
 }
 
 TEST(Coding, MissingKeyNamesTheKeyAndPath) {
-    const Value v =
-        dict({{QStringLiteral("name"), QStringLiteral("n")},
-              {QStringLiteral("points"), Value::Array{dict({{QStringLiteral("x"), 1}})}}});
+    const Value v = Dictionary(
+        {{QStringLiteral("name"), QStringLiteral("n")},
+         {QStringLiteral("points"), Value::Array{Dictionary({{QStringLiteral("x"), 1}})}}});
     const DecodingError e = decodeError<Shape>(v);
     EXPECT_EQ(e.kind(), DecodingError::Kind::keyNotFound);
     ASSERT_TRUE(e.key());
@@ -118,7 +111,7 @@ TEST(Coding, WrongKindsAreTypeMismatchesAndNullIsValueNotFound) {
               "The data couldn’t be read because it isn’t in the correct format.");
 
     const DecodingError text = decodeError<Point>(
-        dict({{QStringLiteral("x"), QStringLiteral("1")}, {QStringLiteral("y"), 1}}));
+        Dictionary({{QStringLiteral("x"), QStringLiteral("1")}, {QStringLiteral("y"), 1}}));
     EXPECT_EQ(text.kind(), DecodingError::Kind::typeMismatch);
     EXPECT_EQ(text.typeName(), "Double");
     EXPECT_EQ(codingPathText(text.codingPath()), "x");
@@ -126,7 +119,7 @@ TEST(Coding, WrongKindsAreTypeMismatchesAndNullIsValueNotFound) {
               "Expected to decode Double but found a string/data instead.");
 
     const DecodingError null =
-        decodeError<Point>(dict({{QStringLiteral("x"), Value()}, {QStringLiteral("y"), 1}}));
+        decodeError<Point>(Dictionary({{QStringLiteral("x"), Value()}, {QStringLiteral("y"), 1}}));
     EXPECT_EQ(null.kind(), DecodingError::Kind::valueNotFound);
     EXPECT_EQ(null.localizedDescription(), "The data couldn’t be read because it is missing.");
 }

@@ -27,13 +27,6 @@ FileWrapper wrapperWith(const QByteArray& contents, const Dictionary& extended) 
     return wrapper;
 }
 
-Dictionary attributes(std::initializer_list<std::pair<QString, Value>> entries) {
-    Dictionary d;
-    for (const auto& [k, v] : entries)
-        d.set(k, v);
-    return d;
-}
-
 QByteArray fileContents(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -46,7 +39,7 @@ TEST(FileWrapper, AttributesSurviveTheAtomicRenameAndReadBack) {
     const QString path = testsupport::temporaryDirectory() + QStringLiteral("/overlay export.png");
     const QByteArray plist("bplist00\x00\x01\xff binary", 18);
     const Dictionary extended =
-        attributes({{attributeName, Value(plist)}, {QStringLiteral("empty"), Value(QByteArray())}});
+        Dictionary({{attributeName, Value(plist)}, {QStringLiteral("empty"), Value(QByteArray())}});
     wrapperWith(QByteArray("\x89PNG\r\n\x1a\n pixels", 15), extended).write(path);
 
     const FileWrapper back = FileWrapper::read(path);
@@ -68,7 +61,7 @@ TEST(FileWrapper, AttributesSurviveTheAtomicRenameAndReadBack) {
 TEST(FileWrapper, NamesUpToTheLengthLimitAndNewFilesHonourTheUmask) {
     // The temporary file beside the target must not need a longer name than the target.
     const QString path = testsupport::temporaryDirectory() + u'/' + QString(250, u'n') + ".png";
-    wrapperWith("pixels", attributes({{attributeName, Value(QByteArray("plist"))}})).write(path);
+    wrapperWith("pixels", Dictionary({{attributeName, Value(QByteArray("plist"))}})).write(path);
     EXPECT_EQ(fileContents(path), "pixels");
 
     struct stat info {};
@@ -107,10 +100,10 @@ TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         // Linux refuses attribute values above 64 KiB; the reason names the attribute, its size
         // and the file system's limit.
         {"attribute too large",
-         wrapperWith("new", attributes({{attributeName, Value(QByteArray(100000, 'x'))}})),
+         wrapperWith("new", Dictionary({{attributeName, Value(QByteArray(100000, 'x'))}})),
          "The extended attribute “vistrel.aspect-ratio” (100000 bytes) could not be set: "},
         {"attribute not bytes",
-         wrapperWith("new", attributes({{attributeName, Value(QStringLiteral("text"))}})),
+         wrapperWith("new", Dictionary({{attributeName, Value(QStringLiteral("text"))}})),
          "vistrel.aspect-ratio"},
         {"no contents", FileWrapper(), "regular"},
     };
@@ -118,7 +111,7 @@ TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         SCOPED_TRACE(c.name);
         const QString folder = testsupport::temporaryDirectory();
         const QString path = folder + QStringLiteral("/export.png");
-        wrapperWith("old", attributes({{attributeName, Value(QByteArray("old plist"))}}))
+        wrapperWith("old", Dictionary({{attributeName, Value(QByteArray("old plist"))}}))
             .write(path);
         try {
             c.wrapper.write(path);
@@ -134,7 +127,7 @@ TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         const FileWrapper old = FileWrapper::read(path);
         EXPECT_EQ(old.regularFileContents(), QByteArray("old"));
         EXPECT_EQ(*old.fileAttributes().find(FileWrapper::extendedAttributesKey),
-                  Value(attributes({{attributeName, Value(QByteArray("old plist"))}})));
+                  Value(Dictionary({{attributeName, Value(QByteArray("old plist"))}})));
     }
 }
 
@@ -165,7 +158,7 @@ TEST(FileWrapper, AttributesTheFileSystemRefusesAreLeftOutOnlyWhereOptional) {
     const FileWrapper written = FileWrapper::read(path);
     EXPECT_EQ(written.regularFileContents(), QByteArray("pixels"));
     EXPECT_EQ(*written.fileAttributes().find(FileWrapper::extendedAttributesKey),
-              Value(attributes({{QStringLiteral("small"), Value(QByteArray("kept"))}})));
+              Value(Dictionary({{QStringLiteral("small"), Value(QByteArray("kept"))}})));
 
     try {
         writeAtomically(path, "other", {{attributeName, large, false}});

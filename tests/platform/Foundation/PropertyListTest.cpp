@@ -16,13 +16,6 @@ using namespace platform;
 
 namespace {
 
-Dictionary dict(std::initializer_list<std::pair<QString, Value>> entries) {
-    Dictionary d;
-    for (const auto& [k, v] : entries)
-        d.set(k, v);
-    return d;
-}
-
 QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
 }
@@ -31,7 +24,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 // The same document as `interopObject` builds with plistlib, in the same order.
 Value interopDocument() {
-    return Value(dict({
+    return Value(Dictionary({
         {QStringLiteral("ints"),
          Value(Value::Array{Value(0), Value(1), Value(255), Value(256), Value(65535), Value(65536),
                             Value(std::int64_t(4294967295)), Value(std::int64_t(4294967296)),
@@ -62,11 +55,12 @@ Value interopDocument() {
                             Value(utc(9999, 12, 31, 23, 59, 59)), Value(utc(1900, 2, 28, 1, 2, 3)),
                             Value(utc(2100, 3, 1))})},
         {QStringLiteral("nested"),
-         Value(dict({{QStringLiteral("empty array"), Value(Value::Array{})},
-                     {QStringLiteral("empty dict"), Value(Dictionary{})},
-                     {QStringLiteral("deeper"),
-                      Value(Value::Array{Value(dict({{QStringLiteral("k"), Value(7)}})),
-                                         Value(Value::Array{Value(QStringLiteral("x"))})})}}))},
+         Value(
+             Dictionary({{QStringLiteral("empty array"), Value(Value::Array{})},
+                         {QStringLiteral("empty dict"), Value(Dictionary{})},
+                         {QStringLiteral("deeper"),
+                          Value(Value::Array{Value(Dictionary({{QStringLiteral("k"), Value(7)}})),
+                                             Value(Value::Array{Value(QStringLiteral("x"))})})}}))},
         {QStringLiteral("ünïcode kéy"), Value(42)},
         {QStringLiteral("\uFEFFkey"), Value(QStringLiteral("value"))},
     }));
@@ -272,7 +266,7 @@ TEST(PropertyList, RoundTripsKeepEveryBitAndEveryCodeUnit) {
         {"285,000 years ahead", Value::date(9e12), true},
         {"285,000 years back", Value::date(-9e12), true},
         {"leading byte-order mark",
-         Value(dict({{QStringLiteral("\uFEFFk"), Value(QStringLiteral("\uFEFFv"))}})), true},
+         Value(Dictionary({{QStringLiteral("\uFEFFk"), Value(QStringLiteral("\uFEFFv"))}})), true},
         {"carriage returns", Value(QStringLiteral("a\r\nb\rc\n")), true},
         {"white space only", Value(QStringLiteral("  \n\t ")), true},
         {"markup", Value(QStringLiteral("]]> <![CDATA[ &amp; \"'")), true},
@@ -375,7 +369,7 @@ TEST(PropertyList, XmlReadsEveryFormOfItsScalars) {
         {"<data> AAEC\n /w== </data>", Value(QByteArray("\x00\x01\x02\xff", 4))},
         {"<true></true>", Value(true)},
         {"<dict><key>a</key><integer>1</integer><key>a</key><integer>2</integer></dict>",
-         Value(dict({{QStringLiteral("a"), Value(2)}}))},
+         Value(Dictionary({{QStringLiteral("a"), Value(2)}}))},
     };
     for (const auto& [body, expected] : cases) {
         SCOPED_TRACE(body.toStdString());
@@ -450,18 +444,18 @@ TEST(PropertyList, ValuesAPropertyListCannotHoldAreEncodingErrors) {
     };
     const std::vector<Case> cases = {
         {"null in a dictionary",
-         Value(dict({{QStringLiteral("a"), Value()}})),
+         Value(Dictionary({{QStringLiteral("a"), Value()}})),
          {CodingKey::key(QStringLiteral("a"))},
          true},
         {"invalid date", Value(Value::Array{Value(QDateTime())}), {CodingKey::index(0)}, true},
         {"date beyond 285,000 years", Value::date(1e13), {}, true},
         {"nesting deeper than 512 levels", deep, CodingPath(513, CodingKey::index(0)), true},
         {"control character in XML",
-         Value(dict({{QStringLiteral("k"), Value(QStringLiteral("a\x01"))}})),
+         Value(Dictionary({{QStringLiteral("k"), Value(QStringLiteral("a\x01"))}})),
          {CodingKey::key(QStringLiteral("k"))},
          false},
         {"null character in an XML key",
-         Value(dict({{QString(QChar(0)), Value(1)}})),
+         Value(Dictionary({{QString(QChar(0)), Value(1)}})),
          {CodingKey::key(QString(QChar(0)))},
          false},
         {"unpaired surrogate in XML", Value(QString(QChar(0xDC00))), {}, false},
@@ -487,10 +481,10 @@ TEST(PropertyList, ValuesAPropertyListCannotHoldAreEncodingErrors) {
 TEST(PropertyList, EqualValuesAreWrittenOnce) {
     // Each document repeats one value a thousand times: every kind is written once and referred
     // to by a one-byte reference, and plistlib reads the copies back.
-    const Value colour(dict({{QStringLiteral("red"), Value(1.0)},
-                             {QStringLiteral("green"), Value(0.5)},
-                             {QStringLiteral("blue"), Value(0.0)},
-                             {QStringLiteral("alpha"), Value(1.0)}}));
+    const Value colour(Dictionary({{QStringLiteral("red"), Value(1.0)},
+                                   {QStringLiteral("green"), Value(0.5)},
+                                   {QStringLiteral("blue"), Value(0.0)},
+                                   {QStringLiteral("alpha"), Value(1.0)}}));
     const std::vector<std::pair<Value, QString>> cases = {
         {Value(false), "False"},
         {Value(true), "True"},
@@ -501,7 +495,7 @@ TEST(PropertyList, EqualValuesAreWrittenOnce) {
         {Value(QByteArray("abcde")), "b'abcde'"},
         {Value(utc(2004, 10, 26, 10, 33, 33)), "datetime.datetime(2004, 10, 26, 10, 33, 33)"},
         {Value(Value::Array{Value(12), Value(345)}), "[12, 345]"},
-        {Value(dict({{QStringLiteral("12"), Value(345)}})), "{'12': 345}"},
+        {Value(Dictionary({{QStringLiteral("12"), Value(345)}})), "{'12': 345}"},
         {colour, "{'red': 1.0, 'green': 0.5, 'blue': 0.0, 'alpha': 1.0}"},
     };
     for (const auto& [value, python] : cases) {
@@ -522,7 +516,7 @@ TEST(PropertyList, DuplicateKeysKeepTheLastValue) {
     const QByteArray bytes =
         bplist({QByteArray("\xD2", 1) + ref(1) + ref(1) + ref(2) + ref(3), QByteArray("\x51k", 2),
                 QByteArray("\x10\x01", 2), QByteArray("\x10\x02", 2)});
-    EXPECT_EQ(plist::parse(bytes), Value(dict({{QStringLiteral("k"), Value(2)}})));
+    EXPECT_EQ(plist::parse(bytes), Value(Dictionary({{QStringLiteral("k"), Value(2)}})));
 }
 
 TEST(PropertyList, HostileBytesAreDataCorrupted) {
@@ -616,10 +610,10 @@ TEST(PropertyList, SharedReferencesCannotExpandBeyondABoundedMemory) {
     EXPECT_LT(peakResidentKilobytes() - before, 200 * 1024);
 
     // A document of our own that shares a dictionary 100,000 times is well within the bound.
-    const Value colour(dict({{QStringLiteral("red"), Value(1.0)},
-                             {QStringLiteral("green"), Value(0.5)},
-                             {QStringLiteral("blue"), Value(0.25)},
-                             {QStringLiteral("alpha"), Value(1.0)}}));
+    const Value colour(Dictionary({{QStringLiteral("red"), Value(1.0)},
+                                   {QStringLiteral("green"), Value(0.5)},
+                                   {QStringLiteral("blue"), Value(0.25)},
+                                   {QStringLiteral("alpha"), Value(1.0)}}));
     const Value shared(Value::Array(100000, colour));
     EXPECT_EQ(plist::parse(plist::serialize(shared, plist::Format::binary)), shared);
 }

@@ -30,6 +30,13 @@ const QList<LogCapture::Line>& LogCapture::lines() const {
     return captured();
 }
 
+QStringList LogCapture::texts() const {
+    QStringList texts;
+    for (const Line& line : captured())
+        texts << line.text;
+    return texts;
+}
+
 bool LogCapture::contains(const QString& text) const {
     for (const Line& line : captured())
         if (line.text == text)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace testsupport {
@@ -17,6 +18,8 @@ public:
     LogCapture();
     ~LogCapture();
     const QList<Line>& lines() const;
+    // The texts of the lines, in order.
+    QStringList texts() const;
     // Whether a line with exactly this text was written, of this type when given.
     bool contains(const QString& text) const;
     bool contains(const QString& category, QtMsgType type, const QString& text) const;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "GridType.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace overlay {
+
+// What the frame lines of one overlay paint over one another. Every frame line of an overlay is
+// centred on the canvas, so a later frame line that erases, or fills opaquely, a rectangle at
+// least as wide and as tall as an earlier frame line's paint hides that paint (all but the
+// antialiased edge of the later rectangle, which blends what lies beneath); and a later frame
+// line that strokes the same rectangle with the same grids, at least as wide and in an opaque
+// colour, covers its outline and grid lines. Painting leaves out what is hidden, so a stack of
+// frame lines costs what can be seen rather than what is painted over.
+//
+// Made while a body is built (one entry per frame line, in painting order) and shared by the
+// body's grids.
+class PaintPlan {
+public:
+    struct Frame {
+        double width;      // of the frame's rectangle, centred on the canvas; negative when the
+        double height;     // weight exceeds the fitted size
+        double weight;     // its line width
+        bool erases;       // clears its rectangle
+        bool opaqueFill;   // fills its rectangle with an opaque colour
+        bool opaqueStroke; // strokes in an opaque colour
+        GridType rowType;
+        GridType columnType;
+    };
+
+    // What of one frame line's paint later frame lines paint over.
+    struct Hidden {
+        bool area = false;    // the erase and the fill
+        bool outline = false; // the stroke of the rectangle
+        bool lines = false;   // every grid line
+        // Row lines within this distance of the centre (their full width included) are hidden,
+        // and so are column lines; negative when none are.
+        double rowBand = -1;
+        double columnBand = -1;
+    };
+
+    // Adds the next frame line in painting order; its index.
+    std::size_t add(const Frame& frame);
+    // After the last add: works out what is hidden.
+    void finish();
+
+    // Nothing is hidden for an index the plan does not hold.
+    Hidden hidden(std::size_t index) const;
+
+private:
+    std::vector<Frame> frames_;
+    std::vector<Hidden> hidden_;
+};
+
+} // namespace overlay

@@ -1,0 +1,176 @@
+// Hostile documents through the application's own open, canvas paint and PNG render, each in a
+// process of its own (HostileDocumentProbe) under a memory limit: every one ends in a result or
+// a clear error within a time bound; none crashes, aborts, runs away or exhausts memory.
+#include <overlay/AspectRatio.h>
+#include <overlay/OverlayGen.h>
+#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/PropertyList.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <Python.h>
+#include <cmath>
+#include <limits>
+
+using overlay::AspectRatio;
+using overlay::GridType;
+using overlay::OverlayGen;
+using pictor::Color;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Generous for a sanitized build on a busy machine; the unbounded cases ran for minutes.
+constexpr int secondsAllowed = sanitized ? 240 : 60;
+
+AspectRatio frameLine(double weight = 10, GridType grid = GridType::none()) {
+    return AspectRatio(1.0, 1.0, Color(1, 0, 0, 1), Color::clear(), weight, grid, grid,
+                       std::nullopt);
+}
+
+QByteArray document(pictor::Size size, std::vector<AspectRatio> ratios) {
+    return platform::PropertyListEncoder().encode(
+        OverlayGen(size, Color(0, 0, 1, 1), std::move(ratios)));
+}
+
+// Frame lines nested `depth` deep, as XML: deeper than any decoder takes.
+QByteArray nestedDocument(int depth) {
+    const QByteArray line =
+        R"(<dict><key>id</key><string>8A0C8F5E-2D55-4C35-9D1E-7C1B8A3E6F10</string>
+<key>width</key><real>1</real><key>height</key><real>1</real><key>weight</key><real>10</real>
+<key>color</key><dict><key>red</key><real>1</real><key>green</key><real>0</real>
+<key>blue</key><real>0</real><key>alpha</key><real>1</real></dict><key>children</key><array>)";
+    QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>size</key><dict><key>width</key><real>300</real>
+<key>height</key><real>200</real><key>margin</key><real>0</real></dict><key>ratios</key><array>)";
+    for (int i = 0; i < depth; ++i)
+        xml += line;
+    for (int i = 0; i < depth; ++i)
+        xml += "</array></dict>";
+    xml += "</array></dict></plist>\n";
+    return xml;
+}
+
+// 100 000 frame lines, each its own (no two share an id), written by Python's plistlib.
+QByteArray manyFrameLines() {
+    const auto python = testsupport::runPython(QStringLiteral(R"PY(
+import plistlib, sys, uuid
+def line():
+    return {'id': str(uuid.uuid4()).upper(), 'width': 1.0, 'height': 1.0, 'weight': 10.0,
+            'color': {'red': 1.0, 'green': 0.0, 'blue': 0.0, 'alpha': 1.0}}
+document = {'size': {'width': 3000.0, 'height': 2000.0, 'margin': 0.0},
+            'ratios': [line() for _ in range(100000)]}
+sys.stdout.buffer.write(plistlib.dumps(document, fmt=plistlib.FMT_BINARY))
+)PY"));
+    EXPECT_EQ(python.exitCode, 0) << python.err.toStdString();
+    return python.out;
+}
+
+enum class Outcome { succeeds, fails, either };
+
+struct Case {
+    const char* name;
+    QByteArray bytes;
+    Outcome open;
+    Outcome render;
+};
+
+std::vector<Case> cases() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const GridType everyPixel = GridType::pixels(1);
+    std::vector<Case> list = {
+        {"size 1e12", document({1e12, 1e12, 0}, {frameLine(10, everyPixel)}), Outcome::succeeds,
+         Outcome::fails},
+        {"size NaN", document({nan, nan, 0}, {frameLine(10, everyPixel)}), Outcome::succeeds,
+         Outcome::fails},
+        {"size infinite", document({inf, 200, 0}, {frameLine(10, everyPixel)}), Outcome::succeeds,
+         Outcome::fails},
+        {"size -1", document({-1, -1, 0}, {frameLine()}), Outcome::succeeds, Outcome::fails},
+        {"size 0", document({0, 0, 0}, {frameLine()}), Outcome::succeeds, Outcome::fails},
+        {"margin beyond the size", document({300, 200, 1e6}, {frameLine(10, everyPixel)}),
+         Outcome::succeeds, Outcome::succeeds},
+        {"nested past the decoder's limit", nestedDocument(400), Outcome::fails, Outcome::either},
+        {"1e5 frame lines", manyFrameLines(), Outcome::either, Outcome::succeeds},
+    };
+    for (const double weight : {1e9, -1e9, 1e12, -1e12})
+        list.push_back({"weight", document({100, 100, 0}, {frameLine(weight, everyPixel)}),
+                        Outcome::succeeds, Outcome::succeeds});
+    return list;
+}
+
+bool matches(Outcome expected, bool succeeded) {
+    return expected == Outcome::either || (expected == Outcome::succeeds) == succeeded;
+}
+
+TEST(HostileDocuments, EachEndsInAResultOrAClearErrorWithinABound) {
+    const QString folder = testsupport::temporaryDirectory();
+    int index = 0;
+    for (const Case& c : cases()) {
+        const QString path = QDir(folder).filePath(QStringLiteral("case%1.vistrel").arg(index++));
+        SCOPED_TRACE(::testing::Message() << c.name << " (" << path.toStdString() << ")");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The sanitizer's own limits stand in for the address-space limit it cannot live with.
+        QStringList asan = environment.value(QStringLiteral("ASAN_OPTIONS"))
+                               .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        asan << QStringLiteral("hard_rss_limit_mb=3072")
+             << QStringLiteral("max_allocation_size_mb=2048");
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), asan.join(QLatin1Char(':')));
+        environment.insert(QStringLiteral("VISTRELS_PROBE_MEMORY_MB"), QStringLiteral("3072"));
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(VISTRELS_HOSTILE_PROBE), {path});
+        ASSERT_TRUE(probe.waitForStarted());
+        const bool finished = probe.waitForFinished(secondsAllowed * 1000);
+        if (!finished) {
+            probe.kill();
+            probe.waitForFinished();
+        }
+        const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+        const QString err = QString::fromUtf8(probe.readAllStandardError());
+        ASSERT_TRUE(finished) << "no result within " << secondsAllowed << " s\n"
+                              << out.toStdString();
+        ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit)
+            << out.toStdString() << err.right(4000).toStdString();
+        EXPECT_EQ(probe.exitCode(), 0) << out.toStdString() << err.right(4000).toStdString();
+
+        QStringList lines; // the probe's own lines, among what the application prints
+        for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line.startsWith(QStringLiteral("probe: ")))
+                lines << line.mid(7);
+        ASSERT_FALSE(lines.isEmpty());
+        const bool opened = lines[0] == QStringLiteral("opened");
+        EXPECT_TRUE(matches(c.open, opened)) << lines[0].toStdString();
+        if (!opened) {
+            // A clear error: the application's own texts, not a bare exception name.
+            EXPECT_TRUE(lines[0].startsWith(QStringLiteral("open failed: ")))
+                << lines[0].toStdString();
+            EXPECT_FALSE(lines[0].contains(QStringLiteral("std::")));
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 3) << out.toStdString();
+        EXPECT_EQ(lines[1], QStringLiteral("painted"));
+        const bool rendered = lines[2].startsWith(QStringLiteral("rendered "));
+        EXPECT_TRUE(matches(c.render, rendered)) << lines[2].toStdString();
+        if (!rendered) {
+            EXPECT_TRUE(lines[2].startsWith(QStringLiteral("render failed: ")))
+                << lines[2].toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
+#include <Pictor2/GroupDrawable.h>
+#include <Pictor2/StyledShape.h>
+#include <overlay/Grid.h>
+#include <overlay/OverlayGen.h>
+#include <overlay/PaintPlan.h>
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace overlay;
+using pictor::AnyDrawable;
+using pictor::Color;
+
+namespace {
+
+const Color red(1, 0, 0, 1);
+const Color translucentBlue(0, 0, 1, 0.5);
+
+PaintPlan::Frame frame(double w, double h, double weight, bool erases, bool opaqueFill = false,
+                       bool opaqueStroke = true, GridType rows = GridType::none()) {
+    return {w, h, weight, erases, opaqueFill, opaqueStroke, rows, GridType::none()};
+}
+
+TEST(PaintPlan, HidesWhatLaterFrameLinesEraseOrCover) {
+    const struct {
+        const char* name;
+        std::vector<PaintPlan::Frame> frames;
+        PaintPlan::Hidden first; // what of the first frame line is hidden
+    } cases[] = {
+        {"a later erase as large",
+         {frame(90, 90, 10, true), frame(90, 90, 10, true)},
+         // The same outline, as wide and opaque, covers the outline; its outer half stays
+         // outside the erase.
+         {true, true, true, 40, 40}},
+        {"a later erase larger",
+         {frame(50, 30, 4, false), frame(80, 30, 2, true, false, false)},
+         {true, false, false, 13, 38}},
+        {"a later erase smaller",
+         {frame(90, 90, 10, true), frame(80, 90, 10, true)},
+         {false, false, false, -1e300, 35}},
+        {"a later opaque fill",
+         {frame(40, 40, 2, false), frame(60, 60, 2, false, true, false)},
+         {true, true, false, 29, 29}},
+        {"a later translucent stroke of the same outline",
+         {frame(90, 90, 10, false), frame(90, 90, 10, false, false, false)},
+         {false, false, false, -1e300, -1e300}},
+        {"a later narrower stroke of the same outline",
+         {frame(90, 90, 10, false), frame(90, 90, 4, false)},
+         {false, false, false, -1e300, -1e300}},
+        {"the same outline with other grids",
+         {frame(90, 90, 10, false), frame(90, 90, 10, false, false, true, GridType::pixels(5))},
+         {false, false, false, -1e300, -1e300}},
+        {"a later erase of no known size",
+         {frame(90, 90, 10, false), frame(std::nan(""), 200, 10, true)},
+         {false, false, false, -1e300, -1e300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintPlan plan;
+        for (const auto& f : c.frames)
+            plan.add(f);
+        plan.finish();
+        const PaintPlan::Hidden h = plan.hidden(0);
+        EXPECT_EQ(h.area, c.first.area);
+        EXPECT_EQ(h.outline, c.first.outline);
+        EXPECT_EQ(h.lines, c.first.lines);
+        // A band below zero hides nothing, however far below.
+        EXPECT_EQ(std::max(h.rowBand, -1.0), std::max(c.first.rowBand, -1.0));
+        EXPECT_EQ(std::max(h.columnBand, -1.0), std::max(c.first.columnBand, -1.0));
+        // The last frame line has nothing after it.
+        const PaintPlan::Hidden last = plan.hidden(c.frames.size() - 1);
+        EXPECT_FALSE(last.area || last.outline || last.lines);
+    }
+}
+
+TEST(PaintPlan, AmongManyErasesTheTallestWideEnoughOneCounts) {
+    // Erases after the first frame line: wide and flat, narrow and tall, and one between.
+    PaintPlan plan;
+    plan.add(frame(40, 40, 0, false));
+    plan.add(frame(200, 20, 0, true));
+    plan.add(frame(20, 200, 0, true));
+    plan.add(frame(60, 50, 0, true));
+    plan.add(frame(50, 60, 0, true)); // held by neither of the others
+    plan.finish();
+    const PaintPlan::Hidden h = plan.hidden(0);
+    EXPECT_TRUE(h.area);
+    EXPECT_EQ(h.rowBand, 30);          // the tallest erase at least 20 wide each side: 50 × 60
+    EXPECT_EQ(h.columnBand, 30);       // the widest at least 20 tall each side: 60 × 50
+    EXPECT_FALSE(plan.hidden(3).area); // 60 × 50 is not held by 50 × 60
+}
+
+// The body's drawable tree with every grid replaced by one without a paint plan: what painting
+// draws when nothing is left out.
+AnyDrawable withoutPlan(const AnyDrawable& d) {
+    if (const auto* group = d.as<pictor::GroupDrawable>()) {
+        std::vector<AnyDrawable> shapes;
+        for (const AnyDrawable& shape : group->shapes())
+            shapes.push_back(withoutPlan(shape));
+        return pictor::GroupDrawable(std::move(shapes));
+    }
+    if (const auto* styled = d.as<pictor::StyledShape>()) {
+        pictor::StyledShape copy = *styled;
+        if (const auto* grid = styled->shape().as<Grid>())
+            copy.setShape(Grid(grid->baseRect, grid->rowType, grid->columnType, grid->clearParent));
+        return copy;
+    }
+    return d;
+}
+
+QImage paint(const AnyDrawable& body, int w, int h) {
+    cgr::CoreGraphicsRenderer renderer(w, h);
+    renderer.addShape(body.get());
+    return *renderer.context().bitmap();
+}
+
+AspectRatio ratio(double w, double h, Color color, Color fill, double weight, GridType rows,
+                  bool erases) {
+    AspectRatio r(w, h, color, fill, weight, rows, GridType::pixels(7), std::nullopt);
+    r.clearParent = erases;
+    return r;
+}
+
+TEST(PaintPlan, WhatIsLeftOutChangesNoPixel) {
+    // Outlines on whole pixels, so that erases have no partly covered edge.
+    AspectRatio nested = ratio(1, 1, red, translucentBlue, 10, GridType::pixels(10), true);
+    nested.children = std::vector{ratio(1, 1, red, Color::clear(), 10, GridType::pixels(3), true),
+                                  ratio(1, 1, red, translucentBlue, 4, GridType::none(), false)};
+    const struct {
+        const char* name;
+        std::vector<AspectRatio> ratios;
+    } cases[] = {
+        {"copies",
+         std::vector(6, ratio(1, 1, red, translucentBlue, 10, GridType::pixels(9), true))},
+        {"nested", {nested}},
+        {"a wider erase after",
+         {ratio(1, 1, red, translucentBlue, 2, GridType::pixels(5), true),
+          ratio(3, 2, translucentBlue, Color::clear(), 8, GridType::none(), true)}},
+        {"an opaque fill after",
+         {ratio(4, 3, translucentBlue, translucentBlue, 6, GridType::pixels(4), false),
+          ratio(16, 9, red, Color(0, 1, 0, 1), 2, GridType::pixels(25), false)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OverlayGen overlay(200, 100, 0, Color(1, 1, 0, 1), c.ratios);
+        const AnyDrawable body = overlay.body();
+        EXPECT_EQ(paint(body, 200, 100), paint(withoutPlan(body), 200, 100));
+    }
+}
+
+} // namespace
