@@ -193,8 +193,8 @@ QByteArray ThumbnailHost::requestThumbnail(const QUrl& url) const {
     auto outcome = std::make_shared<std::promise<QByteArray>>();
     std::future<QByteArray> done = outcome->get_future();
     provider_.providePreviewForFileRequest(
-        QLFilePreviewRequest(url),
-        [outcome, size = size_](std::optional<QLPreviewReply> reply, std::exception_ptr error) {
+        QLFilePreviewRequest(url), [outcome, size = size_](std::optional<QLPreviewReply> reply,
+                                                           const std::exception_ptr& error) {
             // Drawn and encoded on the request's task, a thread of Qt's pool: there Qt's raster
             // engine fills without starting threads of its own, which would cost more than the
             // whole picture, and no thread is started once a document is held in memory.
