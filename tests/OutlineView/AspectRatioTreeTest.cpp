@@ -1,3 +1,5 @@
+#include "FrameLines.h"
+
 #include <OutlineView/Collection.h>
 #include <OutlineView/Dendrolist.h>
 #include <OutlineView/TreeDiff.h>
@@ -18,12 +20,7 @@ namespace {
 
 constexpr auto kids = &AspectRatio::children;
 
-AspectRatio ratio(double width, double height) {
-    AspectRatio r = AspectRatio::defaultRatio();
-    r.width = width;
-    r.height = height;
-    return r;
-}
+using testsupport::defaultFrameLine;
 
 } // namespace
 
@@ -33,7 +30,7 @@ TEST(AspectRatioTree, OperationsWorkOnFrameLines) {
     const AspectRatio nested = ratios[0].children->at(0);
 
     EXPECT_EQ(searchForParent(ratios, nested.id, kids)->id, wide.id);
-    const AspectRatio added = ratio(2.35, 1);
+    const AspectRatio added = defaultFrameLine(2.35, 1);
     addChild(ratios, added, ratios[1], std::nullopt, kids);
     EXPECT_EQ(ratios[1].children->size(), 1u);
 
@@ -66,7 +63,7 @@ TEST(AspectRatioTree, BindingSearchEditsANestedFrameLineInPlace) {
 TEST(AspectRatioTree, DiffDescribesFrameLines) {
     const auto old = AspectRatio::testRatio();
     auto current = old;
-    const AspectRatio added = ratio(1, 1);
+    const AspectRatio added = defaultFrameLine(1, 1);
     addChild(current, added, current[0], std::nullopt, kids);
     const auto actions = calculateDiff(old, current, kids);
     QStringList texts;
@@ -94,7 +91,7 @@ TEST(AspectRatioTree, OutlineShowsFrameLines) {
     auto* model = outlineView.coordinator();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
 
-    ratios.push_back(ratio(3, 2));
+    ratios.push_back(defaultFrameLine(3, 2));
     outlineView.updateNSView();
     ASSERT_EQ(model->rowCount(), 3);
     EXPECT_EQ(model->rowCount(model->index(0, 0)), 1);

@@ -1,3 +1,4 @@
+#include "FrameLines.h"
 #include "LogCapture.h"
 
 #include <app/AspectRatioList.h>
@@ -31,14 +32,7 @@ namespace {
 using overlay::AspectRatio;
 using overlay::OverlayGen;
 
-AspectRatio ratio(double width, double height,
-                  std::optional<std::vector<AspectRatio>> children = std::nullopt) {
-    AspectRatio r = AspectRatio::defaultRatio();
-    r.width = width;
-    r.height = height;
-    r.children = std::move(children);
-    return r;
-}
+using testsupport::defaultFrameLine;
 
 const QLocale english(QLocale::English, QLocale::UnitedStates);
 
@@ -133,11 +127,11 @@ protected:
     // The list shows the document's tree, row for row.
     void expectInStep() const { EXPECT_EQ(shownShape(), shape(overlay.ratios())); }
 
-    AspectRatio grandchild = ratio(1, 1);
-    AspectRatio child = ratio(4, 3, std::vector{grandchild});
-    AspectRatio wide = ratio(16, 9, std::vector{child});
-    AspectRatio tall = ratio(9, 16);
-    AspectRatio leaf = ratio(3, 2);
+    AspectRatio grandchild = defaultFrameLine(1, 1);
+    AspectRatio child = defaultFrameLine(4, 3, std::vector{grandchild});
+    AspectRatio wide = defaultFrameLine(16, 9, std::vector{child});
+    AspectRatio tall = defaultFrameLine(9, 16);
+    AspectRatio leaf = defaultFrameLine(3, 2);
     OverlayGen overlay{3000, 2000, 0, pictor::Color::clear(), {wide, tall, leaf}};
     std::optional<AspectRatio> selection;
     AspectRatioList* list = nullptr;

@@ -1,3 +1,5 @@
+#include "FrameLines.h"
+
 #include <app/FrameLineLabel.h>
 #include <platform/Foundation/PropertyList.h>
 
@@ -26,9 +28,7 @@ struct Held {
 };
 
 AspectRatio ratio(double width, double height, pictor::Color color = {0.2, 0.4, 0.6, 1}) {
-    AspectRatio r = AspectRatio::defaultRatio();
-    r.width = width;
-    r.height = height;
+    AspectRatio r = testsupport::defaultFrameLine(width, height);
     r.color = color;
     return r;
 }

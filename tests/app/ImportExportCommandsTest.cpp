@@ -1,4 +1,5 @@
 #include "DesktopKeyBindings.h"
+#include "FrameLines.h"
 #include "LogCapture.h"
 #include "ModalDialogs.h"
 #include "ScriptingTestSupport.h"
@@ -40,8 +41,7 @@ using vistrels::ViewModel;
 namespace {
 
 AspectRatio ratio(double width, double height) {
-    return AspectRatio(width, height, pictor::Color(1, 0, 0, 1), pictor::Color::clear(), 2,
-                       overlay::GridType::none(), overlay::GridType::none(), std::nullopt);
+    return testsupport::plainFrameLine(width, height, 2);
 }
 
 // Collects what is written to standard output while it lives.

@@ -1,3 +1,5 @@
+#include "FrameLines.h"
+
 #include <app/OverlayTreeEdits.h>
 #include <overlay/OverlayGen.h>
 
@@ -11,14 +13,7 @@ namespace {
 using overlay::AspectRatio;
 using overlay::OverlayGen;
 
-AspectRatio ratio(double width, double height,
-                  std::optional<std::vector<AspectRatio>> children = std::nullopt) {
-    AspectRatio r = AspectRatio::defaultRatio();
-    r.width = width;
-    r.height = height;
-    r.children = std::move(children);
-    return r;
-}
+using testsupport::defaultFrameLine;
 
 // The tree's shape as text: each frame line as width x height, children in brackets, an empty
 // children list as "[]".
@@ -36,11 +31,11 @@ QString shape(const std::vector<AspectRatio>& ratios) {
 // 16x9 holding 4x3 holding 1x1; 9x16 with an empty children list; 3x2 without one.
 class OverlayTreeEditsTest : public ::testing::Test {
 protected:
-    AspectRatio grandchild = ratio(1, 1);
-    AspectRatio child = ratio(4, 3, std::vector{grandchild});
-    AspectRatio wide = ratio(16, 9, std::vector{child});
-    AspectRatio tall = ratio(9, 16, std::vector<AspectRatio>{});
-    AspectRatio leaf = ratio(3, 2);
+    AspectRatio grandchild = defaultFrameLine(1, 1);
+    AspectRatio child = defaultFrameLine(4, 3, std::vector{grandchild});
+    AspectRatio wide = defaultFrameLine(16, 9, std::vector{child});
+    AspectRatio tall = defaultFrameLine(9, 16, std::vector<AspectRatio>{});
+    AspectRatio leaf = defaultFrameLine(3, 2);
     OverlayGen overlay{3000, 2000, 0, pictor::Color::clear(), {wide, tall, leaf}};
 
     AspectRatio current(const AspectRatio& r) const { return *vistrels::child(overlay, r.id); }
@@ -78,22 +73,22 @@ TEST_F(OverlayTreeEditsTest, AFrameLineHoldsOnlyWhatIsNestedBelowIt) {
 }
 
 TEST_F(OverlayTreeEditsTest, Adding) {
-    const AspectRatio extra = ratio(5, 4);
+    const AspectRatio extra = defaultFrameLine(5, 4);
     edit([&] { addChildToRoot(overlay, extra); });
     EXPECT_EQ(shape(overlay.ratios()), "16x9[4x3[1x1]],9x16[],3x2,5x4");
 
     // Only the parent's id counts; a parent without a list gets one.
     AspectRatio staleLeaf = leaf;
     staleLeaf.width = 99;
-    const AspectRatio first = ratio(2, 1);
-    const AspectRatio second = ratio(1, 2);
+    const AspectRatio first = defaultFrameLine(2, 1);
+    const AspectRatio second = defaultFrameLine(1, 2);
     edit([&] { addChild(overlay, first, staleLeaf); });
     edit([&] { addChild(overlay, second, leaf); });
-    edit([&] { addChild(overlay, ratio(7, 7), grandchild); });
+    edit([&] { addChild(overlay, defaultFrameLine(7, 7), grandchild); });
     EXPECT_EQ(shape(overlay.ratios()), "16x9[4x3[1x1[7x7]]],9x16[],3x2[2x1,1x2],5x4");
 
     const auto before = overlay.ratios();
-    edit([&] { addChild(overlay, ratio(8, 8), ratio(8, 8)); });
+    edit([&] { addChild(overlay, defaultFrameLine(8, 8), defaultFrameLine(8, 8)); });
     EXPECT_EQ(overlay.ratios(), before);
 }
 
@@ -106,7 +101,7 @@ TEST_F(OverlayTreeEditsTest, Moving) {
     EXPECT_EQ(shape(overlay.ratios()), "16x9,9x16,3x2[4x3],1x1");
 
     // A subtree moves along.
-    edit([&] { addChild(overlay, ratio(2, 2), current(child)); });
+    edit([&] { addChild(overlay, defaultFrameLine(2, 2), current(child)); });
     edit([&] { moveChild(overlay, current(leaf), current(grandchild)); });
     EXPECT_EQ(shape(overlay.ratios()), "16x9,9x16,1x1[3x2[4x3[2x2]]]");
 }
@@ -124,7 +119,7 @@ TEST_F(OverlayTreeEditsTest, RemovingTakesTheSubtreeAndTidiesEmptyLists) {
 }
 
 TEST_F(OverlayTreeEditsTest, ReplacingByID) {
-    AspectRatio replacement = ratio(21, 9);
+    AspectRatio replacement = defaultFrameLine(21, 9);
     edit([&] { replaceChild(overlay, wide, replacement); });
     EXPECT_EQ(shape(overlay.ratios()), "21x9,9x16[],3x2");
     EXPECT_FALSE(isChild(overlay, child.id));
@@ -135,7 +130,7 @@ TEST_F(OverlayTreeEditsTest, ReplacingByID) {
     EXPECT_EQ(current(tall), rotated);
 
     const auto before = overlay.ratios();
-    edit([&] { replaceChild(overlay, ratio(1, 1), ratio(2, 2)); });
+    edit([&] { replaceChild(overlay, defaultFrameLine(1, 1), defaultFrameLine(2, 2)); });
     EXPECT_EQ(overlay.ratios(), before);
 }
 

@@ -1,4 +1,5 @@
 #include "CodingHelpers.h"
+#include "FrameLines.h"
 
 #include <overlay/AspectRatio.h>
 
@@ -44,10 +45,7 @@ Value without(Value base, const QString& key) {
     return base;
 }
 
-AspectRatio plain(double w, double h) {
-    return AspectRatio(w, h, Color(1, 0, 0, 1), Color::clear(), 10, GridType::none(),
-                       GridType::none(), std::nullopt);
-}
+using testsupport::plainFrameLine;
 
 QStringList keysOf(const Value& v) {
     QStringList keys;
@@ -146,7 +144,7 @@ TEST(AspectRatioCoding, RequiredOrMalformedKeysFailAtThatKey) {
 }
 
 TEST(AspectRatioCoding, NoChildrenListDiffersFromAnEmptyOne) {
-    AspectRatio withEmpty = plain(4, 3);
+    AspectRatio withEmpty = plainFrameLine(4, 3);
     withEmpty.children = std::vector<AspectRatio>{};
     AspectRatio withNone = withEmpty;
     withNone.children.reset();
@@ -161,15 +159,15 @@ TEST(AspectRatioCoding, NoChildrenListDiffersFromAnEmptyOne) {
 }
 
 TEST(AspectRatioCoding, TreeRoundTripsWithUpperCaseIds) {
-    AspectRatio child = plain(4, 3);
+    AspectRatio child = plainFrameLine(4, 3);
     child.clearParent = false;
     child.rowType = GridType::divisor(-2);
-    AspectRatio grandchild = plain(1, 1);
+    AspectRatio grandchild = plainFrameLine(1, 1);
     grandchild.children = std::vector<AspectRatio>{};
     child.children = std::vector<AspectRatio>{grandchild};
-    AspectRatio root = plain(2.35, 1);
+    AspectRatio root = plainFrameLine(2.35, 1);
     root.fillColor = Color(0.1, 0.2, 0.3, 0.4);
-    root.children = std::vector<AspectRatio>{child, plain(9, 16)};
+    root.children = std::vector<AspectRatio>{child, plainFrameLine(9, 16)};
 
     const Value written = platform::Encoder::encodeValue(root);
     EXPECT_EQ(platform::Decoder(written).decode<AspectRatio>(), root);
@@ -179,11 +177,11 @@ TEST(AspectRatioCoding, TreeRoundTripsWithUpperCaseIds) {
 }
 
 TEST(AspectRatio, EqualityCoversIdAndFloatingPointRules) {
-    const AspectRatio a = plain(16, 9);
+    const AspectRatio a = plainFrameLine(16, 9);
     const AspectRatio copy = a;
     EXPECT_EQ(copy, a);
     EXPECT_EQ(pictor::hashValue(copy), pictor::hashValue(a));
-    EXPECT_NE(plain(16, 9), a); // a new id
+    EXPECT_NE(plainFrameLine(16, 9), a); // a new id
 
     AspectRatio zero = a;
     zero.weight = 0.0;
@@ -198,7 +196,7 @@ TEST(AspectRatio, EqualityCoversIdAndFloatingPointRules) {
     EXPECT_NE(nanCopy, nan);
 
     AspectRatio nestedChange = a;
-    nestedChange.children = std::vector<AspectRatio>{plain(1, 1)};
+    nestedChange.children = std::vector<AspectRatio>{plainFrameLine(1, 1)};
     AspectRatio other = nestedChange;
     (*other.children)[0].weight = 3;
     EXPECT_NE(other, nestedChange);
@@ -222,8 +220,8 @@ TEST(AspectRatio, IconsFollowTheRatio) {
                           {0, 0, "square"},     {0, 5, "rectangle.portrait"},  {5, 0, "rectangle"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.icon);
-        EXPECT_EQ(plain(c.w, c.h).icon(), QString::fromLatin1(c.icon));
-        EXPECT_EQ(plain(c.w, c.h).iconFill(), QString::fromLatin1(c.icon) + ".fill");
+        EXPECT_EQ(plainFrameLine(c.w, c.h).icon(), QString::fromLatin1(c.icon));
+        EXPECT_EQ(plainFrameLine(c.w, c.h).iconFill(), QString::fromLatin1(c.icon) + ".fill");
     }
 }
 
@@ -240,23 +238,23 @@ TEST(AspectRatio, FittingKeepsTheRatioInsideTheMargin) {
         {9, 16, Size(3000, 2000, 0), 1125, 2000},
     };
     for (const Case& c : cases) {
-        const Size fitted = plain(c.w, c.h).fitting(c.in);
+        const Size fitted = plainFrameLine(c.w, c.h).fitting(c.in);
         EXPECT_EQ(fitted, Size(c.fittedW, c.fittedH, 0.0)) << c.w << "x" << c.h;
     }
-    const Size fourByThree = plain(4, 3).fitting(Size(3000, 2000, 0));
+    const Size fourByThree = plainFrameLine(4, 3).fitting(Size(3000, 2000, 0));
     EXPECT_NEAR(fourByThree.width, 2666.67, 0.005);
     EXPECT_EQ(fourByThree.height, 2000.0);
 
     // A not-a-number ratio is limited by the width.
-    const Size degenerate = plain(0, 0).fitting(Size(3000, 2000, 0));
+    const Size degenerate = plainFrameLine(0, 0).fitting(Size(3000, 2000, 0));
     EXPECT_EQ(degenerate.width, 3000.0);
     EXPECT_TRUE(std::isnan(degenerate.height));
 }
 
 TEST(AspectRatio, RotateSwapsTheTermsOnly) {
-    AspectRatio r = plain(16, 9);
+    AspectRatio r = plainFrameLine(16, 9);
     r.rowType = GridType::pixels(10);
-    r.children = std::vector<AspectRatio>{plain(1, 2)};
+    r.children = std::vector<AspectRatio>{plainFrameLine(1, 2)};
     const AspectRatio before = r;
     r.rotate();
     EXPECT_EQ(r.width, 9.0);
@@ -269,9 +267,9 @@ TEST(AspectRatio, RotateSwapsTheTermsOnly) {
 }
 
 TEST(AspectRatio, DescriptionUsesTheShortestNumbers) {
-    EXPECT_EQ(plain(16, 9).description(), QStringLiteral("Ratio 16.0 ∶ 9.0"));
-    EXPECT_EQ(plain(4, 3).description(), QStringLiteral("Ratio 4.0 ∶ 3.0"));
-    EXPECT_EQ(plain(2.35, 1).description(), QStringLiteral("Ratio 2.35 ∶ 1.0"));
+    EXPECT_EQ(plainFrameLine(16, 9).description(), QStringLiteral("Ratio 16.0 ∶ 9.0"));
+    EXPECT_EQ(plainFrameLine(4, 3).description(), QStringLiteral("Ratio 4.0 ∶ 3.0"));
+    EXPECT_EQ(plainFrameLine(2.35, 1).description(), QStringLiteral("Ratio 2.35 ∶ 1.0"));
 }
 
 TEST(AspectRatio, DefaultRatioIsNewEveryTimeInAPaletteColour) {
@@ -332,7 +330,8 @@ TEST_F(AspectRatioFormat, FollowsTheUsersLocale) {
     };
     for (const Case& c : cases) {
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
-        EXPECT_EQ(AspectRatio::FormatStyle().format(plain(c.w, c.h)), QString::fromUtf8(c.text))
+        EXPECT_EQ(AspectRatio::FormatStyle().format(plainFrameLine(c.w, c.h)),
+                  QString::fromUtf8(c.text))
             << c.locale << " " << c.w;
     }
 }
@@ -341,7 +340,7 @@ TEST_F(AspectRatioFormat, GivenLocaleChangesNothing) {
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     const auto style =
         AspectRatio::FormatStyle::aspectRatio().locale(QLocale(QStringLiteral("de_DE")));
-    EXPECT_EQ(style.format(plain(2.35, 1)), QStringLiteral("2.35∶1"));
+    EXPECT_EQ(style.format(plainFrameLine(2.35, 1)), QStringLiteral("2.35∶1"));
     EXPECT_EQ(style, AspectRatio::FormatStyle());
     EXPECT_EQ(pictor::hashValue(style), pictor::hashValue(AspectRatio::FormatStyle()));
 }

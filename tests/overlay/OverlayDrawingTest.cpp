@@ -1,3 +1,5 @@
+#include "FrameLines.h"
+
 #include <Pictor2/GroupDrawable.h>
 #include <Pictor2/Line.h>
 #include <Pictor2/Rectangle.h>
@@ -22,10 +24,7 @@ using pictor::StyledShape;
 
 namespace {
 
-AspectRatio line(double w, double h, double weight = 10) {
-    return AspectRatio(w, h, Color(1, 0, 0, 1), Color::clear(), weight, GridType::none(),
-                       GridType::none(), std::nullopt);
-}
+using testsupport::plainFrameLine;
 
 const GroupDrawable& asGroup(const AnyDrawable& d) {
     const auto* g = d.as<GroupDrawable>();
@@ -91,14 +90,14 @@ TEST(OverlayBody, DefaultOverlayTree) {
 }
 
 TEST(OverlayBody, NestedFramesFitTheirParentAndCentreOnTheCanvas) {
-    AspectRatio outer = line(16, 9);
-    AspectRatio inner = line(4, 3, 4);
+    AspectRatio outer = plainFrameLine(16, 9);
+    AspectRatio inner = plainFrameLine(4, 3, 4);
     inner.rowType = GridType::pixels(100);
     inner.clearParent = false;
-    AspectRatio innermost = line(1, 1, 0);
+    AspectRatio innermost = plainFrameLine(1, 1, 0);
     inner.children = std::vector<AspectRatio>{innermost};
-    outer.children = std::vector<AspectRatio>{inner, line(1, 2, 0)};
-    const OverlayGen o(3000, 2000, 100, Color(1, 0, 0, 1), {outer, line(3, 2, 0)});
+    outer.children = std::vector<AspectRatio>{inner, plainFrameLine(1, 2, 0)};
+    const OverlayGen o(3000, 2000, 100, Color(1, 0, 0, 1), {outer, plainFrameLine(3, 2, 0)});
     const AnyDrawable body = o.body();
 
     const auto& frame = frameDrawing(body, 0);
@@ -116,9 +115,9 @@ TEST(OverlayBody, NestedFramesFitTheirParentAndCentreOnTheCanvas) {
 
 TEST(OverlayBody, DegenerateFramesStillBuild) {
     const pictor::VisibleArea canvasArea{0, 0, 3000, 2000, 1};
-    AspectRatio zero = line(0, 0);
+    AspectRatio zero = plainFrameLine(0, 0);
     zero.rowType = GridType::pixels(10);
-    AspectRatio heavy = line(1, 1, 3000);
+    AspectRatio heavy = plainFrameLine(1, 1, 3000);
     heavy.columnType = GridType::divisor(3);
     const OverlayGen o(3000, 2000, 0, Color::clear(), {zero, heavy});
     const AnyDrawable body = o.body();
@@ -140,8 +139,8 @@ TEST(OverlayBody, DegenerateFramesStillBuild) {
 }
 
 TEST(OverlayBody, SlotsKeepTheLastOverlaysSize) {
-    AspectRatio parent = line(1, 1);
-    parent.children = std::vector<AspectRatio>{line(1, 1)};
+    AspectRatio parent = plainFrameLine(1, 1);
+    parent.children = std::vector<AspectRatio>{plainFrameLine(1, 1)};
     const OverlayGen first(3000, 2000, 0, Color::clear(), {parent});
     const OverlayGen second(640, 480, 20, Color::clear(), {parent});
     first.body();
@@ -151,7 +150,7 @@ TEST(OverlayBody, SlotsKeepTheLastOverlaysSize) {
 }
 
 TEST(OverlayBody, ReadingTheBodyChangesNothingAndNotifiesNothing) {
-    OverlayGen o(300, 200, 0, Color::clear(), {line(1, 1)});
+    OverlayGen o(300, 200, 0, Color::clear(), {plainFrameLine(1, 1)});
     int notifications = 0;
     QObject::connect(&o, &OverlayGen::objectWillChange, [&] { ++notifications; });
     const OverlayGen copy(300, 200, 0, Color::clear(), o.ratios());
@@ -161,8 +160,8 @@ TEST(OverlayBody, ReadingTheBodyChangesNothingAndNotifiesNothing) {
 }
 
 TEST(OverlayBody, BodiesBuiltOnTwoThreadsKeepTheirOwnSizes) {
-    AspectRatio a = line(16, 9);
-    a.children = std::vector<AspectRatio>{line(4, 3), line(1, 1)};
+    AspectRatio a = plainFrameLine(16, 9);
+    a.children = std::vector<AspectRatio>{plainFrameLine(4, 3), plainFrameLine(1, 1)};
     const OverlayGen big(3000, 2000, 100, Color::clear(), {a});
     const OverlayGen small(300, 400, 0, Color::clear(), {a});
     const auto check = [](const OverlayGen& o, double w, double h, int* failures) {
@@ -192,7 +191,7 @@ public:
 };
 
 TEST(GridDrawing, HandsRowsThenColumnsThenTheRectangle) {
-    AspectRatio r = line(1, 1);
+    AspectRatio r = plainFrameLine(1, 1);
     r.rowType = GridType::pixels(100);
     r.columnType = GridType::divisor(3);
     const OverlayGen o(3000, 2000, 0, Color::clear(), {r});
@@ -219,7 +218,7 @@ TEST(GridDrawing, HandsRowsThenColumnsThenTheRectangle) {
 
 TEST(GridDrawing, HandsOnOnlyTheLinesTheContextShows) {
     // A weight of -1e9 makes the frame a billion pixels wide, with a line every pixel.
-    AspectRatio r = line(1, 1, -1e9);
+    AspectRatio r = plainFrameLine(1, 1, -1e9);
     r.rowType = GridType::pixels(1);
     r.columnType = GridType::pixels(1);
     const OverlayGen o(100, 100, 0, Color::clear(), {r});

@@ -1,4 +1,5 @@
 #include "CodingHelpers.h"
+#include "FrameLines.h"
 
 #include <overlay/OverlayGen.h>
 #include <platform/Foundation/PropertyList.h>
@@ -23,8 +24,7 @@ using platform::Value;
 namespace {
 
 AspectRatio line(double w, double h, const char* id = nullptr) {
-    AspectRatio r(w, h, Color(1, 0, 0, 1), Color::clear(), 10, GridType::none(), GridType::none(),
-                  std::nullopt);
+    AspectRatio r = testsupport::plainFrameLine(w, h);
     if (id)
         r.id = QUuid(QString::fromLatin1(id));
     return r;

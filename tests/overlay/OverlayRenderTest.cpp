@@ -1,3 +1,5 @@
+#include "FrameLines.h"
+
 #include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
 #include <overlay/LayoutSlots.h>
 #include <overlay/OverlayGen.h>
@@ -26,8 +28,7 @@ const QJsonArray greenPixel{0, 255, 0, 255};
 const QJsonArray bluePixel{0, 0, 255, 255};
 
 AspectRatio frame(double w, double h, Color color, double weight = 10) {
-    return AspectRatio(w, h, color, Color::clear(), weight, GridType::none(), GridType::none(),
-                       std::nullopt);
+    return testsupport::plainFrameLine(w, h, weight, color);
 }
 
 // Checks a PNG with Pillow. Each check is one of
