@@ -1,0 +1,297 @@
+#include "ThumbnailHost.h"
+
+#include "QLPreviewProvider.h"
+
+#include <platform/CoreGraphics/CGContext.h>
+#include <platform/CoreGraphics/PNGEncoder.h>
+#include <platform/Foundation/Coding.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <mutex>
+#include <new>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Control characters (a newline in a file name, in a message) would break the one-line report.
+QString oneLine(QString text) {
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return text.trimmed();
+}
+
+QString systemText(int code) {
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The reason a request or a drawing failed, as one line.
+QString reasonOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DecodingError& e) {
+        QString detail = e.debugDescription();
+        if (const auto& underlying = e.context().underlyingError)
+            detail += u' ' + underlying->localizedDescription();
+        if (!e.codingPath().empty())
+            detail += QStringLiteral(" At “%1”.").arg(codingPathText(e.codingPath()));
+        return detail.isEmpty() ? e.localizedDescription()
+                                : QStringLiteral("%1 (%2)").arg(e.localizedDescription(), detail);
+    } catch (const Error& e) {
+        QString text = e.localizedDescription();
+        if (const auto reason = e.failureReason(); reason && !reason->isEmpty())
+            text += QStringLiteral(" (%1)").arg(*reason);
+        return text;
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("There is not enough memory to preview it.");
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("The preview failed for an unknown reason.");
+    }
+}
+
+// Writes the thumbnail under a temporary name in the output's folder and renames it into place,
+// so the output is either absent or complete. A thumbnail is a cache entry that the file manager
+// reads back at once: it is not flushed to the disk first, which would cost more than the
+// whole drawing.
+void writeThumbnail(const QString& path, const QByteArray& png) {
+    const QFileInfo target(path);
+    QByteArray temporary =
+        QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
+                          target.fileName().left(64) + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw ThumbnailError(
+            QStringLiteral("The thumbnail could not be written: %1.").arg(systemText(errno)));
+    const auto fail = [&](int code) {
+        ::unlink(temporary.constData());
+        throw ThumbnailError(
+            QStringLiteral("The thumbnail could not be written: %1.").arg(systemText(code)));
+    };
+    const char* data = png.constData();
+    qsizetype left = png.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, std::size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : EIO;
+            ::close(fd);
+            fail(code);
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(fd) != 0)
+        fail(errno);
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        fail(errno);
+}
+
+std::mutex& drawingLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// Refuses, before anything is read, what no document can be: a device, a pipe (reading it could
+// wait forever), a folder, or a file far larger than any overlay. A file that cannot be looked
+// at is left to the provider, whose reading error names the cause.
+void checkFile(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode))
+        throw ThumbnailError(QStringLiteral("It is a folder, not a document."));
+    if (!S_ISREG(st.st_mode))
+        throw ThumbnailError(QStringLiteral("It is not a regular file."));
+    if (st.st_size > ThumbnailHost::maximumFileSize)
+        throw ThumbnailError(
+            QStringLiteral("The file is too large to preview (%1 bytes; at most %2).")
+                .arg(st.st_size)
+                .arg(ThumbnailHost::maximumFileSize));
+}
+
+} // namespace
+
+void ThumbnailHost::setArguments(const QStringList& arguments) {
+    std::optional<int> size;
+    QStringList files;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("-s")) {
+            if (++i == arguments.size())
+                throw ThumbnailError(QStringLiteral("-s needs a size."));
+            bool ok = false;
+            const int value = arguments[i].toInt(&ok);
+            if (!ok || value < 1 || value > maximumSize)
+                throw ThumbnailError(
+                    QStringLiteral("The size “%1” is not a whole number from 1 to %2.")
+                        .arg(oneLine(arguments[i]))
+                        .arg(maximumSize));
+            size = value;
+        } else if (argument.startsWith(u'-') && argument.size() > 1) {
+            throw ThumbnailError(QStringLiteral("Unknown option “%1”.").arg(oneLine(argument)));
+        } else {
+            files.append(argument);
+        }
+    }
+    if (!size)
+        throw ThumbnailError(QStringLiteral("The size is missing (-s SIZE)."));
+    if (files.size() != 2)
+        throw ThumbnailError(QStringLiteral("An input and an output file are needed."));
+    setSize(*size);
+    setInput(files[0]);
+    setOutput(files[1]);
+}
+
+ThumbnailHost::ExitCode ThumbnailHost::run(const QStringList& arguments) {
+    try {
+        setArguments(arguments);
+    } catch (const ThumbnailError& e) {
+        std::fprintf(stderr, "%s: %s\nusage: %s -s SIZE INPUT OUTPUT\n",
+                     qUtf8Printable(programName_), qUtf8Printable(e.localizedDescription()),
+                     qUtf8Printable(programName_));
+        return usage;
+    }
+    return run();
+}
+
+ThumbnailHost::ExitCode ThumbnailHost::run() {
+    QString file = input_;
+    try {
+        if (size_ < 1 || size_ > maximumSize)
+            throw ThumbnailError(
+                QStringLiteral("The size %1 is not from 1 to %2.").arg(size_).arg(maximumSize));
+        const QUrl url = inputURL(input_);
+        file = url.toLocalFile();
+        checkFile(file);
+        const QByteArray png = requestThumbnail(url);
+        file = output_;
+        writeThumbnail(output_, png);
+    } catch (...) {
+        printError(file, reasonOf(std::current_exception()));
+        return failure;
+    }
+    return success;
+}
+
+QByteArray ThumbnailHost::requestThumbnail(const QUrl& url) const {
+    auto outcome = std::make_shared<std::promise<QByteArray>>();
+    std::future<QByteArray> done = outcome->get_future();
+    provider_.providePreviewForFileRequest(
+        QLFilePreviewRequest(url), [outcome, size = size_](std::optional<QLPreviewReply> reply,
+                                                           const std::exception_ptr& error) {
+            // Drawn and encoded on the request's task, a thread of Qt's pool: there Qt's raster
+            // engine fills without starting threads of its own, which would cost more than the
+            // whole picture, and no thread is started once a document is held in memory.
+            try {
+                if (error)
+                    std::rethrow_exception(error);
+                if (!reply)
+                    throw ThumbnailError(QStringLiteral("The preview gave no reply."));
+                const std::unique_ptr<CGContext> context = drawThumbnail(*reply, size);
+                auto png = encodePNG(*context->bitmap());
+                if (!png)
+                    throw ThumbnailError(
+                        QStringLiteral("The thumbnail could not be encoded as PNG."));
+                outcome->set_value(std::move(*png));
+            } catch (...) {
+                outcome->set_exception(std::current_exception());
+            }
+        });
+    return done.get();
+}
+
+void ThumbnailHost::printError(const QString& file, const QString& reason) const {
+    std::fprintf(stderr, "%s: %s: %s\n", qUtf8Printable(programName_),
+                 qUtf8Printable(oneLine(file)), qUtf8Printable(oneLine(reason)));
+}
+
+bool ThumbnailHost::limitProcessMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#else
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_DATA, &limit) != 0)
+        return false;
+    const auto wanted = rlim_t(processDataLimit);
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur <= wanted)
+        return true; // already as tight
+    limit.rlim_cur = wanted;
+    return ::setrlimit(RLIMIT_DATA, &limit) == 0;
+#endif
+}
+
+QUrl ThumbnailHost::inputURL(const QString& input) {
+    if (input.isEmpty())
+        throw ThumbnailError(QStringLiteral("No input file was given."));
+    if (input.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        QUrl url(input, QUrl::StrictMode);
+        if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+            url.setHost({});
+        if (!url.isValid() || !url.isLocalFile() || url.path().isEmpty())
+            throw ThumbnailError(QStringLiteral("“%1” is not a valid file URI.").arg(input));
+        if (!url.host().isEmpty())
+            throw ThumbnailError(QStringLiteral("Only files on this computer can be previewed."));
+        return QUrl::fromLocalFile(url.toLocalFile());
+    }
+    const qsizetype colon = input.indexOf(u':');
+    const qsizetype slash = input.indexOf(u'/');
+    if (colon > 0 && (slash < 0 || colon < slash) &&
+        input.mid(colon).startsWith(QLatin1String("://")))
+        throw ThumbnailError(QStringLiteral("Only files on this computer can be previewed."));
+    return QUrl::fromLocalFile(QFileInfo(input).absoluteFilePath());
+}
+
+QSize ThumbnailHost::fittedSize(CGSize contextSize, int size) {
+    const double w = contextSize.width, h = contextSize.height;
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
+        throw ThumbnailError(
+            QStringLiteral("The overlay's size %1 × %2 cannot be drawn.").arg(w).arg(h));
+    const double scale = std::min(size / w, size / h);
+    const auto side = [&](double length) {
+        const double pixels = std::round(length * scale);
+        return pixels >= size ? size : std::max(1, static_cast<int>(pixels));
+    };
+    return {side(w), side(h)};
+}
+
+std::unique_ptr<CGContext> ThumbnailHost::drawThumbnail(QLPreviewReply& reply, int size) {
+    const CGSize contextSize = reply.contextSize();
+    const QSize pixels = fittedSize(contextSize, size);
+    std::unique_ptr<CGContext> context = CGContext::makeBitmap(pixels.width(), pixels.height());
+    if (!context)
+        throw ThumbnailError(QStringLiteral("No bitmap of %1 × %2 pixels could be made.")
+                                 .arg(pixels.width())
+                                 .arg(pixels.height()));
+    // y down from the top-left corner, as in exported pictures; then the reply's context size
+    // scaled into the bitmap and centred.
+    const double height = pixels.height();
+    context->concatCTM({1, 0, 0, -1, 0, height});
+    const double scale = std::min(pixels.width() / contextSize.width, height / contextSize.height);
+    context->translateCTM((pixels.width() - contextSize.width * scale) / 2,
+                          (height - contextSize.height * scale) / 2);
+    context->scaleCTM(scale, scale);
+    {
+        // Drawing builds the overlay's sketch with process-wide state: one at a time.
+        std::lock_guard guard(drawingLock());
+        reply.draw(*context);
+    }
+    return context;
+}
+
+} // namespace platform
