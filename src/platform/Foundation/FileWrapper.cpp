@@ -234,11 +234,11 @@ private:
 class AtomicWriter {
 public:
     AtomicWriter(const QString& path, const QByteArray& contents,
-                 const std::vector<ExtendedAttribute>& attributes)
+                 const std::vector<ExtendedAttribute>& attributes, Durability durability)
         : path_(QFileInfo(path).absoluteFilePath()), folder_(folderOf(path_)),
           nativePath_(QFile::encodeName(path_)), nativeFolder_(QFile::encodeName(folder_)),
           prefix_(temporaryPrefix(QFileInfo(path_).fileName())), contents_(contents),
-          attributes_(attributes) {}
+          attributes_(attributes), durability_(durability) {}
 
     std::vector<RefusedAttribute> write() {
         removeLeftovers(nativeFolder_, prefix_);
@@ -279,8 +279,14 @@ private:
             }
             throw AtomicWriteError(path_, code, refusal);
         }
-        if (fsync(fd) != 0)
+        if (durability_ == Durability::flushed && fsync(fd) != 0)
             fail(errno);
+    }
+
+    // Makes the rename durable when the write is.
+    void syncFolderIfFlushed() const {
+        if (durability_ == Durability::flushed)
+            syncFolder(nativeFolder_);
     }
 
     // Through an unnamed file; false where the file system or the system has none (or no /proc
@@ -312,7 +318,7 @@ private:
             const int error = link(nativePath_);
             if (error == 0) {
                 fd.close(); // the contents are on disk already
-                syncFolder(nativeFolder_);
+                syncFolderIfFlushed();
                 return true;
             }
             if (noProc(error))
@@ -340,7 +346,7 @@ private:
             fail(errno);
         named->renamed();
         fd.close(); // the contents are on disk already
-        syncFolder(nativeFolder_);
+        syncFolderIfFlushed();
         return true;
     }
 
@@ -356,13 +362,14 @@ private:
         if (::rename(named.path().constData(), nativePath_.constData()) != 0)
             fail(errno);
         named.renamed();
-        syncFolder(nativeFolder_);
+        syncFolderIfFlushed();
     }
 
     QString path_, folder_;
     QByteArray nativePath_, nativeFolder_, prefix_;
     const QByteArray& contents_;
     const std::vector<ExtendedAttribute>& attributes_;
+    Durability durability_;
     bool replacing_ = false;
     struct stat existing_ {};
     std::vector<RefusedAttribute> refused_;
@@ -412,8 +419,9 @@ FileWrapper FileWrapper::read(const QString& path) {
 }
 
 std::vector<RefusedAttribute> writeAtomically(const QString& path, const QByteArray& contents,
-                                              const std::vector<ExtendedAttribute>& attributes) {
-    return AtomicWriter(path, contents, attributes).write();
+                                              const std::vector<ExtendedAttribute>& attributes,
+                                              Durability durability) {
+    return AtomicWriter(path, contents, attributes, durability).write();
 }
 
 void createDirectory(const QString& path) {

@@ -94,6 +94,10 @@ private:
     QString attribute_;
 };
 
+// Whether an atomic write waits for the disk: documents and exports do; a cache entry that is
+// read back at once and can be made again (a thumbnail) need not.
+enum class Durability { flushed, cached };
+
 // Writes `contents` to path atomically. On Linux file systems that have them, an unnamed
 // temporary file (O_TMPFILE) in the target's folder gets the contents and the extended
 // attributes and is flushed to disk; it gets a name only at the end, when it is linked in and
@@ -101,10 +105,11 @@ private:
 // temporary stands in, and a later write of the same file removes what a killed writer left).
 // The new file keeps the permissions of the file it replaces; a new file gets 0666 less the
 // umask. On failure nothing at path changes, no temporary file stays, and AtomicWriteError is
-// thrown. Gives the optional attributes that the file system refused.
-std::vector<RefusedAttribute>
-writeAtomically(const QString& path, const QByteArray& contents,
-                const std::vector<ExtendedAttribute>& attributes = {});
+// thrown. Gives the optional attributes that the file system refused. A cached write is as atomic
+// but is not flushed to the disk.
+std::vector<RefusedAttribute> writeAtomically(const QString& path, const QByteArray& contents,
+                                              const std::vector<ExtendedAttribute>& attributes = {},
+                                              Durability durability = Durability::flushed);
 
 // Creates the folder at path with every missing folder above it; an existing folder is fine.
 // Throws FileWrapperError naming the folder that could not be made.

@@ -5,6 +5,7 @@
 #include <platform/CoreGraphics/CGContext.h>
 #include <platform/CoreGraphics/PNGEncoder.h>
 #include <platform/Foundation/Coding.h>
+#include <platform/Foundation/FileWrapper.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,14 +14,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <future>
 #include <mutex>
 #include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -32,10 +30,6 @@ QString oneLine(QString text) {
         if (c.category() == QChar::Other_Control)
             c = u' ';
     return text.trimmed();
-}
-
-QString systemText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // The reason a request or a drawing failed, as one line.
@@ -62,44 +56,6 @@ QString reasonOf(const std::exception_ptr& error) {
     } catch (...) {
         return QStringLiteral("The preview failed for an unknown reason.");
     }
-}
-
-// Writes the thumbnail under a temporary name in the output's folder and renames it into place,
-// so the output is either absent or complete. A thumbnail is a cache entry that the file manager
-// reads back at once: it is not flushed to the disk first, which would cost more than the
-// whole drawing.
-void writeThumbnail(const QString& path, const QByteArray& png) {
-    const QFileInfo target(path);
-    QByteArray temporary =
-        QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
-                          target.fileName().left(64) + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        throw ThumbnailError(
-            QStringLiteral("The thumbnail could not be written: %1.").arg(systemText(errno)));
-    const auto fail = [&](int code) {
-        ::unlink(temporary.constData());
-        throw ThumbnailError(
-            QStringLiteral("The thumbnail could not be written: %1.").arg(systemText(code)));
-    };
-    const char* data = png.constData();
-    qsizetype left = png.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, std::size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int code = n < 0 ? errno : EIO;
-            ::close(fd);
-            fail(code);
-        }
-        data += n;
-        left -= n;
-    }
-    if (::close(fd) != 0)
-        fail(errno);
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
-        fail(errno);
 }
 
 std::mutex& drawingLock() {
@@ -181,7 +137,9 @@ ThumbnailHost::ExitCode ThumbnailHost::run() {
         checkFile(file);
         const QByteArray png = requestThumbnail(url);
         file = output_;
-        writeThumbnail(output_, png);
+        // A thumbnail is a cache entry the file manager reads back at once: atomic, but not
+        // flushed to the disk, which would cost more than the whole drawing.
+        platform::writeAtomically(output_, png, {}, platform::Durability::cached);
     } catch (...) {
         printError(file, reasonOf(std::current_exception()));
         return failure;
