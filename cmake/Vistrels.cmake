@@ -9,6 +9,11 @@ function(vistrels_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(VISTRELS_WERROR)
     target_compile_options(${target} PRIVATE -Werror -Wno-error=deprecated-declarations)
+    # GCC 12 at -O2/-O3 takes the payload of inlined std::optional moves (of QString and of
+    # integers) for maybe uninitialised, a known false positive: it stays a warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+    endif()
   endif()
 endfunction()
 
