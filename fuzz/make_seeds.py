@@ -40,7 +40,7 @@ def write(folder, name, data):
 for name, doc in documents.items():
     for fmt, tag in ((plistlib.FMT_BINARY, 'bin'), (plistlib.FMT_XML, 'xml')):
         data = plistlib.dumps(doc, fmt=fmt)
-        for target in ('PropertyList', 'Document', 'Paint'):
+        for target in ('PropertyList', 'Document', 'Paint', 'Thumbnail'):
             write(target, f'{name}.{tag}', data)
 
 # PNG target: two-byte attribute length, the attribute (binary property list), the PNG.
