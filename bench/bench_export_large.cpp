@@ -9,6 +9,8 @@
 //         (the renderer's whole bitmap), in a new process too.
 // Each run ends with one line per size:
 //   export-large mp=… ours_ms=… qt_ms=… ours_peak_mb=…
+#include "BenchSupport.h"
+
 #include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
 #include <app/ViewModel.h>
 #include <overlay/OverlayGen.h>
@@ -108,12 +110,7 @@ struct Figures {
 };
 std::map<std::string, Figures> figures;
 
-template <class T> T median(std::vector<T> v) {
-    if (v.empty())
-        return T();
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 void measure(benchmark::State& state, const char* kind, int index) {
     const Camera& camera = cameras[index];

@@ -3,6 +3,8 @@
 //   default: 3000 × 2000, one 1 × 1 frame line of weight 10.
 //   heavy:   3000 × 2000, a 16 × 9 frame line with rows and columns every 100 pixels, holding a
 //            4 × 3 frame line in thirds both ways that erases what lies beneath it.
+#include "BenchSupport.h"
+
 #include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
 #include <overlay/OverlayGen.h>
 
@@ -45,19 +47,8 @@ std::unique_ptr<OverlayGen> heavyOverlay() {
 
 std::map<std::string, std::vector<double>> timings;
 
-double median(std::vector<double> ms) {
-    if (ms.empty())
-        return 0;
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-template <class F> double millisecondsOf(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
+using bench::median;
+using bench::millisecondsOf;
 
 void renderOverlay(benchmark::State& state, const char* name,
                    std::unique_ptr<OverlayGen> (*make)()) {

@@ -7,6 +7,8 @@
 // The reference figure is the same paint of one frame line.
 // hostile: the 100 × 100 overlay of one 1 × 1 frame line with a line every pixel both ways and
 //          weight -1e7 (its frame ten million pixels wide), then weight +1e9.
+#include "BenchSupport.h"
+
 #include <CoreGraphicsRendering/SketchDrawing.h>
 #include <overlay/OverlayGen.h>
 #include <platform/CoreGraphics/CGContext.h>
@@ -65,19 +67,8 @@ std::unique_ptr<OverlayGen> hostile(double weight) {
 
 std::map<std::string, std::vector<double>> timings;
 
-double median(std::vector<double> ms) {
-    if (ms.empty())
-        return 0;
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-template <class F> double millisecondsOf(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
+using bench::median;
+using bench::millisecondsOf;
 
 // What the canvas does in a paint event: fit the overlay into a 1200 × 800 window and draw it
 // as one transparency layer.

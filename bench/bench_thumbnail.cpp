@@ -4,6 +4,8 @@
 //   million: vistrels-thumbnailer -s 256 on the same frame line in a 1e6 × 1e6 document
 // run in turn, so that the machine's load falls on all three alike. Then every hostile document
 // once, with its time and peak memory.
+#include "BenchSupport.h"
+
 #include <overlay/OverlayGen.h>
 #include <platform/Foundation/PropertyList.h>
 #include <platform/QuickLook/ThumbnailHost.h>
@@ -141,10 +143,7 @@ Run runProcess(const QStringList& command) {
     return launcher.run(command);
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? std::nan("") : v[v.size() / 2];
-}
+using bench::median;
 
 // A binary property list in which one frame line is listed `count` times by reference: small on
 // disk, `count` frame lines once read.

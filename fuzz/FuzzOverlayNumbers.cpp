@@ -107,11 +107,6 @@ std::vector<overlay::AspectRatio> frameLines(Input& input, int depth) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input input(data, size);
     const pictor::Size canvasSize(input.number(), input.number(), input.number());

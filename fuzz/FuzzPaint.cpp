@@ -2,11 +2,6 @@
 
 #include "FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto document =
         fuzz::openDocument(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));

@@ -11,7 +11,6 @@
 #include <platform/Foundation/PropertyList.h>
 #include <platform/Foundation/UTType.h>
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QImage>
 
@@ -21,15 +20,6 @@
 #include <memory>
 
 namespace fuzz {
-
-// A QApplication on the offscreen platform, made once.
-inline void startApplication() {
-    static int argc = 1;
-    static char name[] = "vistrels-fuzz";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
 
 // A fault of the program found by a target: libFuzzer saves the input.
 [[noreturn]] inline void fault(const char* what) {

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "XMLAttributes.h"
 
 #include <Pictor2/Vector.h>
 #include <Pictor2/XMLElement.h>
@@ -9,19 +10,8 @@ using pictor::Color;
 using pictor::Vector;
 using pictor::XMLElement;
 
-namespace {
-
-// Attributes as "name=value" in document order.
-std::vector<QString> attributes(const XMLElement& element) {
-    std::vector<QString> list;
-    for (const QString& name : element.attributeNames())
-        list.push_back(name + u'=' + *element.attribute(name));
-    return list;
-}
-
-using Attributes = std::vector<QString>;
-
-} // namespace
+using testsupport::Attributes;
+using testsupport::attributes;
 
 TEST(XMLElement, PointsAreWrittenAsXCommaY) {
     EXPECT_EQ(pictor::pointText(Vector(10, 20.5, 7)), "10.0,20.5");

@@ -1,3 +1,5 @@
+#include "XMLAttributes.h"
+
 #include <platform/Foundation/XMLElement.h>
 
 #include <gtest/gtest.h>
@@ -9,19 +11,8 @@
 
 using platform::XMLElement;
 
-namespace {
-
-// Attributes as "name=value" in document order.
-std::vector<QString> attributes(const XMLElement& element) {
-    std::vector<QString> list;
-    for (const QString& name : element.attributeNames())
-        list.push_back(name + u'=' + *element.attribute(name));
-    return list;
-}
-
-using Attributes = std::vector<QString>;
-
-} // namespace
+using testsupport::Attributes;
+using testsupport::attributes;
 
 TEST(XMLElement, SettingAnAttributeReplacesInPlaceOrAppends) {
     XMLElement element(QStringLiteral("rect"));

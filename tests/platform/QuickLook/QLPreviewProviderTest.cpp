@@ -1,3 +1,5 @@
+#include "FunctionProvider.h"
+
 #include <platform/QuickLook/QLPreviewProvider.h>
 
 #include <gtest/gtest.h>
@@ -16,21 +18,7 @@ struct NotAnOverlay : std::exception {
     int code;
 };
 
-// Answers from a function given by the test.
-class FunctionProvider : public QLPreviewProvider {
-public:
-    explicit FunctionProvider(std::function<QLPreviewReply(const QLFilePreviewRequest&)> answer)
-        : answer_(std::move(answer)) {}
-    ~FunctionProvider() override = default;
-    FunctionProvider(const FunctionProvider&) = delete;
-    FunctionProvider& operator=(const FunctionProvider&) = delete;
-    QLPreviewReply providePreview(const QLFilePreviewRequest& request) override {
-        return answer_(request);
-    }
-
-private:
-    std::function<QLPreviewReply(const QLFilePreviewRequest&)> answer_;
-};
+using testsupport::FunctionProvider;
 
 struct Outcome {
     std::optional<QLPreviewReply> reply;

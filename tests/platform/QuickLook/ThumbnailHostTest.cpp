@@ -1,3 +1,5 @@
+#include "FunctionProvider.h"
+
 #include <platform/CoreGraphics/CGContext.h>
 #include <platform/QuickLook/QLPreviewProvider.h>
 #include <platform/QuickLook/ThumbnailHost.h>
@@ -20,22 +22,7 @@ using namespace platform;
 
 namespace {
 
-class FunctionProvider : public QLPreviewProvider {
-public:
-    explicit FunctionProvider(std::function<QLPreviewReply(const QLFilePreviewRequest&)> answer)
-        : answer_(std::move(answer)) {}
-    ~FunctionProvider() override = default;
-    FunctionProvider(const FunctionProvider&) = delete;
-    FunctionProvider& operator=(const FunctionProvider&) = delete;
-    QLPreviewReply providePreview(const QLFilePreviewRequest& request) override {
-        ++requests;
-        return answer_(request);
-    }
-    std::atomic<int> requests{0};
-
-private:
-    std::function<QLPreviewReply(const QLFilePreviewRequest&)> answer_;
-};
+using testsupport::FunctionProvider;
 
 // A reply of 200 × 100 that fills its whole context half-transparent blue and a band of 10 at
 // the top (y from 0 to 10 in y-down terms) opaque red.
