@@ -233,16 +233,20 @@ TEST(AEDescriptorTest, DescriptionsQuoteTextAndShowOtherValuesByType) {
 // Replies come from another process and can nest as deep as it likes.
 TEST(AEDescriptorTest, DescriptorsOfAnyDepthCopyCompareAndPrint) {
     constexpr int depth = 200000;
-    AEDescriptor deep = AEDescriptor::withInt32(7);
-    for (int i = 0; i < depth; ++i) {
-        AEDescriptor container =
-            i % 2 ? AEDescriptor::listDescriptor() : AEDescriptor::recordDescriptor();
-        if (i % 2)
-            container.insertDescriptor(std::move(deep), 0);
-        else
-            container.setDescriptor(std::move(deep), fourCharCode("abcd"));
-        deep = std::move(container);
-    }
+    // Lists and records in turn around a value, depth levels deep.
+    auto nested = [](AEDescriptor value) {
+        for (int i = 0; i < depth; ++i) {
+            AEDescriptor container =
+                i % 2 ? AEDescriptor::listDescriptor() : AEDescriptor::recordDescriptor();
+            if (i % 2)
+                container.insertDescriptor(std::move(value), 0);
+            else
+                container.setDescriptor(std::move(value), fourCharCode("abcd"));
+            value = std::move(container);
+        }
+        return value;
+    };
+    const AEDescriptor deep = nested(AEDescriptor::withInt32(7));
     AEDescriptor copy = deep;
     EXPECT_TRUE(copy == deep);
     copy = AEDescriptor::withInt32(1);
@@ -259,16 +263,7 @@ TEST(AEDescriptorTest, DescriptorsOfAnyDepthCopyCompareAndPrint) {
     AEDescriptor event =
         AEDescriptor::appleEvent(fourCharCode("ascr"), fourCharCode("psbr"), AEDescriptor(), -1, 0);
     event.setParamDescriptor(deep, ae::keyDirectObject);
-    AEDescriptor other = AEDescriptor::withInt32(8);
-    for (int i = 0; i < depth; ++i) {
-        AEDescriptor container =
-            i % 2 ? AEDescriptor::listDescriptor() : AEDescriptor::recordDescriptor();
-        if (i % 2)
-            container.insertDescriptor(std::move(other), 0);
-        else
-            container.setDescriptor(std::move(other), fourCharCode("abcd"));
-        other = std::move(container);
-    }
+    const AEDescriptor other = nested(AEDescriptor::withInt32(8));
     EXPECT_FALSE(other == deep);
     AEDescriptor otherEvent = event;
     otherEvent.setParamDescriptor(other, ae::keyDirectObject);
