@@ -1,35 +1,25 @@
 #pragma once
 
-#include <QHashFunctions>
+#include "RawValueEnum.h"
+
 #include <QString>
 
-#include <functional>
-#include <optional>
+#include <array>
 
 namespace captureone {
 
-// A tethered camera's setting that the camera handlers address, by its text raw value.
-class CameraAttribute {
-public:
+struct CameraAttributeCases {
     enum Value { iso, shutterSpeed, aperture, exposureCompensation };
-    using RawValue = QString;
+};
 
-    constexpr CameraAttribute(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
+// A tethered camera's setting that the camera handlers address, by its text raw value: "ISO",
+// "Shutter Speed", "Aperture", "Exposure Compensation" (letter case counts).
+class CameraAttribute : public RawValueEnum<CameraAttribute, CameraAttributeCases, QString, 4> {
+public:
+    using RawValueEnum::RawValueEnum;
 
-    // "ISO", "Shutter Speed", "Aperture", "Exposure Compensation".
-    QString rawValue() const;
-    // The case with exactly this raw value (letter case counts), or nothing.
-    static std::optional<CameraAttribute> fromRawValue(const QString& rawValue);
-
-private:
-    Value value_;
+    static const std::array<QString, 4>& rawValues();
+    static QString codingTypeName() { return QStringLiteral("CameraAttribute"); }
 };
 
 } // namespace captureone
-
-template <> struct std::hash<captureone::CameraAttribute> {
-    std::size_t operator()(captureone::CameraAttribute v) const noexcept {
-        return qHash(v.rawValue());
-    }
-};

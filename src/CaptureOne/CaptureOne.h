@@ -44,7 +44,7 @@ public:
     // Loads the version's script. Throws AppleScriptBridge::Error::couldNotLoadScript when it
     // does not load.
     explicit CaptureOne(CaptureOneVersion version);
-    virtual ~CaptureOne();
+    ~CaptureOne();
     CaptureOne(const CaptureOne&) = delete;
     CaptureOne& operator=(const CaptureOne&) = delete;
 
@@ -58,72 +58,70 @@ public:
 
     // The version this instance checks for. Changing it changes the bundle identifier the
     // running check looks for, not the script that was loaded.
-    virtual CaptureOneVersion version() const { return version_; }
-    virtual void setVersion(CaptureOneVersion version) { version_ = version; }
-    virtual QString bundleID() const;
-    virtual bool captureOneIsRunning() const;
-    virtual std::optional<platform::RunningApplication> captureOne() const;
+    CaptureOneVersion version() const { return version_; }
+    void setVersion(CaptureOneVersion version) { version_ = version; }
+    QString bundleID() const;
+    bool captureOneIsRunning() const;
+    std::optional<platform::RunningApplication> captureOne() const;
     platform::AppleScript& appleScript() const { return *appleScript_; }
 
-    virtual QString currentDocument();
+    QString currentDocument();
     // "selectVariant" with true or false for the variant ends, else "changeSelection"; no
     // running check.
-    virtual void changeSelection(SelectionChange change);
-    virtual void capture();
-    virtual void liveView(bool state);
-    virtual bool toggleLiveView();
+    void changeSelection(SelectionChange change);
+    void capture();
+    void liveView(bool state);
+    bool toggleLiveView();
     // The favourites without duplicates, in ascending code-point order.
-    virtual std::vector<QString> listFavorites();
-    virtual CaptureOneCollection::Information information(const QString& collectionName);
-    virtual CollectionType folderInfo(const QUrl& folder);
-    virtual std::vector<QString> variants(const QString& collectionName);
+    std::vector<QString> listFavorites();
+    CaptureOneCollection::Information information(const QString& collectionName);
+    CollectionType folderInfo(const QUrl& folder);
+    std::vector<QString> variants(const QString& collectionName);
     // Counts, for each collection name (then each favourite, when asked), the comparator
     // collection's variants that begin with the name.
-    virtual CaptureOneValidation::Result validate(const CaptureOneValidation::Request& request);
-    virtual QString setCaptureFolder(const QString& path);
-    virtual QString setCaptureFolder(const QUrl& folder);
-    virtual QString getCaptureFolderName();
-    virtual QUrl getCaptureFolder();
+    CaptureOneValidation::Result validate(const CaptureOneValidation::Request& request);
+    QString setCaptureFolder(const QString& path);
+    QString setCaptureFolder(const QUrl& folder);
+    QString getCaptureFolderName();
+    QUrl getCaptureFolder();
     // No running check.
-    virtual void browseFolder(const QUrl& folder);
+    void browseFolder(const QUrl& folder);
     // Throws Error::unexpectedType when the reply has no text.
-    virtual QString makeDirectoriesAndAddToFavs(const std::vector<QString>& names, bool setCapture);
-    virtual void addFavorites(const std::vector<QUrl>& folders);
-    virtual void removeFavorites(const std::vector<QUrl>& folders);
-    virtual void removeAllFavorites();
+    QString makeDirectoriesAndAddToFavs(const std::vector<QString>& names, bool setCapture);
+    void addFavorites(const std::vector<QUrl>& folders);
+    void removeFavorites(const std::vector<QUrl>& folders);
+    void removeAllFavorites();
     // Makes Capture One use the image file at the path as its overlay.
-    virtual void setOverlay(const QString& path);
-    virtual void toggleOverlay();
-    virtual void toggleGrid();
-    virtual void toggleGuides();
-    virtual CaptureNaming getCaptureName();
-    virtual CaptureNaming setCaptureName(const std::optional<QString>& captureFormat,
-                                         const std::optional<QString>& captureName);
-    virtual void setCaptureCounter(std::int64_t counter);
-    virtual std::vector<QString> listStyles();
-    virtual void setCaptureStyles(const std::vector<QString>& styles);
-    virtual std::vector<QString> listProcessRecipes();
-    virtual void processVariants(const std::optional<QString>& recipe);
+    void setOverlay(const QString& path);
+    void toggleOverlay();
+    void toggleGrid();
+    void toggleGuides();
+    CaptureNaming getCaptureName();
+    CaptureNaming setCaptureName(const std::optional<QString>& captureFormat,
+                                 const std::optional<QString>& captureName);
+    void setCaptureCounter(std::int64_t counter);
+    std::vector<QString> listStyles();
+    void setCaptureStyles(const std::vector<QString>& styles);
+    std::vector<QString> listProcessRecipes();
+    void processVariants(const std::optional<QString>& recipe);
     // The reply's text split at every "|", without empty pieces; empty when it has no text.
-    virtual std::vector<QString> listAttributeSettings(CameraAttribute attribute);
-    virtual void adjustCameraSetting(CameraAttribute attribute, const CameraSetting& settings);
-    virtual QString valueOfCameraAttribute(CameraAttribute attribute);
-    virtual void moveCaptureFolder(bool up);
-    virtual void resetCrop();
-    virtual void toggleSortOrder();
-    virtual void setStarRating(std::int64_t rating, bool primaryOnly);
-    virtual void setColorTag(ColorTag tag, bool primaryOnly);
+    std::vector<QString> listAttributeSettings(CameraAttribute attribute);
+    void adjustCameraSetting(CameraAttribute attribute, const CameraSetting& settings);
+    QString valueOfCameraAttribute(CameraAttribute attribute);
+    void moveCaptureFolder(bool up);
+    void resetCrop();
+    void toggleSortOrder();
+    void setStarRating(std::int64_t rating, bool primaryOnly);
+    void setColorTag(ColorTag tag, bool primaryOnly);
 
     // Sets the settings on the selected variants (or only the primary variant) with a script of
     // its own. Throws couldNotCompileSource or executionError.
-    virtual void makeAdjustments(const CaptureOneAdjustments& adjustments, bool primaryOnly,
-                                 bool absolute);
+    void makeAdjustments(const CaptureOneAdjustments& adjustments, bool primaryOnly, bool absolute);
     // Sets the settings on the first variant of each image at the files; no running check.
-    virtual void makeAdjustments(const std::vector<QUrl>& images,
-                                 const CaptureOneAdjustments& adjustments);
-    virtual QString makeAdjustmentsScript(const CaptureOneAdjustments& adjustments,
-                                          bool primaryOnly, bool absolute) const;
-    virtual QString makeAdjustmentsHandlerScript(const CaptureOneAdjustments& adjustments) const;
+    void makeAdjustments(const std::vector<QUrl>& images, const CaptureOneAdjustments& adjustments);
+    QString makeAdjustmentsScript(const CaptureOneAdjustments& adjustments, bool primaryOnly,
+                                  bool absolute) const;
+    QString makeAdjustmentsHandlerScript(const CaptureOneAdjustments& adjustments) const;
 
 protected:
     // Throws Error::captureOneNotRunning when this version is not running.

@@ -1,44 +1,16 @@
 #include "CaptureOneCollection.h"
 
-#include "RawValueCoding.h"
-
 namespace captureone {
 
 using platform::AEDescriptor;
 using Kind = CaptureOneCollection::Kind;
 using Information = CaptureOneCollection::Information;
 
-QString Kind::rawValue() const {
-    switch (value_) {
-    case album:
-        return QStringLiteral("CCal");
-    case catalogFolder:
-        return QStringLiteral("CCff");
-    case favorite:
-        return QStringLiteral("CCfv");
-    case group:
-        return QStringLiteral("CCgp");
-    case project:
-        return QStringLiteral("CCpj");
-    case smartAlbum:
-        return QStringLiteral("CCsm");
-    }
-    return {};
-}
-
-std::optional<Kind> Kind::fromRawValue(const QString& rawValue) {
-    for (int v = album; v <= smartAlbum; ++v)
-        if (Kind(Value(v)).rawValue() == rawValue)
-            return Kind(Value(v));
-    return std::nullopt;
-}
-
-void Kind::encode(platform::Encoder& encoder) const {
-    encoder.singleValueContainer().encode(rawValue());
-}
-
-Kind Kind::decode(const platform::Decoder& decoder) {
-    return decodeRawValue<Kind>(decoder);
+const std::array<QString, 6>& Kind::rawValues() {
+    static const std::array<QString, 6> values{QStringLiteral("CCal"), QStringLiteral("CCff"),
+                                               QStringLiteral("CCfv"), QStringLiteral("CCgp"),
+                                               QStringLiteral("CCpj"), QStringLiteral("CCsm")};
+    return values;
 }
 
 AEDescriptor Information::descriptor() const {

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "RawValueEnum.h"
+
 #include <platform/AppleEvents/AEDescriptor.h>
 #include <platform/Foundation/Coding.h>
 
-#include <QHashFunctions>
 #include <QString>
 #include <QUrl>
 
+#include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace captureone {
@@ -17,25 +18,17 @@ namespace captureone {
 struct CaptureOneCollection {
     QString collectionName;
 
-    // The kind of a collection, by Capture One's four-character code for it.
-    class Kind {
-    public:
+    struct KindCases {
         enum Value { album, catalogFolder, favorite, group, project, smartAlbum };
-        using RawValue = QString;
+    };
+    // The kind of a collection, by Capture One's four-character code for it: "CCal", "CCff",
+    // "CCfv", "CCgp", "CCpj", "CCsm".
+    class Kind : public RawValueEnum<Kind, KindCases, QString, 6> {
+    public:
+        using RawValueEnum::RawValueEnum;
 
-        constexpr Kind(Value value) : value_(value) {}
-        constexpr operator Value() const { return value_; }
-
-        // "CCal", "CCff", "CCfv", "CCgp", "CCpj", "CCsm".
-        QString rawValue() const;
-        static std::optional<Kind> fromRawValue(const QString& rawValue);
-
-        void encode(platform::Encoder& encoder) const;
-        static Kind decode(const platform::Decoder& decoder);
+        static const std::array<QString, 6>& rawValues();
         static QString codingTypeName() { return QStringLiteral("Kind"); }
-
-    private:
-        Value value_;
     };
 
     // What a collection-information handler reports. It comes back as a list: 1 name, 2 kind
@@ -71,9 +64,3 @@ struct CaptureOneCollection {
 };
 
 } // namespace captureone
-
-template <> struct std::hash<captureone::CaptureOneCollection::Kind> {
-    std::size_t operator()(captureone::CaptureOneCollection::Kind v) const noexcept {
-        return qHash(v.rawValue());
-    }
-};

@@ -1,7 +1,5 @@
 #include "CaptureOneVersion.h"
 
-#include "RawValueCoding.h"
-
 #include <platform/Foundation/Bundle.h>
 
 namespace captureone {
@@ -11,24 +9,20 @@ const std::array<CaptureOneVersion, 6>& CaptureOneVersion::allCases() {
     return cases;
 }
 
-std::optional<CaptureOneVersion> CaptureOneVersion::fromRawValue(const QString& rawValue) {
-    for (CaptureOneVersion version : allCases())
-        if (version.rawValue() == rawValue)
-            return version;
-    return std::nullopt;
-}
-
-QString CaptureOneVersion::rawValue() const {
-    return QString::number(11 + int(value_));
+const std::array<QString, 6>& CaptureOneVersion::rawValues() {
+    static const std::array<QString, 6> values{QStringLiteral("11"), QStringLiteral("12"),
+                                               QStringLiteral("13"), QStringLiteral("14"),
+                                               QStringLiteral("15"), QStringLiteral("16")};
+    return values;
 }
 
 QString CaptureOneVersion::humanVersion() const {
-    return value_ <= v12 ? rawValue() : QString::number(20 + int(value_) - int(v20));
+    return Value(*this) <= v12 ? rawValue() : QString::number(20 + int(Value(*this)) - int(v20));
 }
 
 QString CaptureOneVersion::bundleID() const {
-    const QString prefix = value_ <= v12 ? QStringLiteral("com.phaseone.captureone")
-                                         : QStringLiteral("com.captureone.captureone");
+    const QString prefix = Value(*this) <= v12 ? QStringLiteral("com.phaseone.captureone")
+                                               : QStringLiteral("com.captureone.captureone");
     return prefix + rawValue();
 }
 
@@ -47,14 +41,6 @@ QUrl CaptureOneVersion::scriptURL() const {
     if (!path)
         qFatal("Could not locate %s.applescript", qUtf8Printable(name));
     return QUrl::fromLocalFile(*path);
-}
-
-void CaptureOneVersion::encode(platform::Encoder& encoder) const {
-    encoder.singleValueContainer().encode(rawValue());
-}
-
-CaptureOneVersion CaptureOneVersion::decode(const platform::Decoder& decoder) {
-    return decodeRawValue<CaptureOneVersion>(decoder);
 }
 
 const platform::Bundle& resourceBundle() {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <platform/Foundation/Coding.h>
+#include "RawValueEnum.h"
 
 #include <QString>
 #include <QUrl>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 namespace platform {
@@ -15,21 +14,22 @@ class Bundle;
 
 namespace captureone {
 
-// The supported versions of Capture One, oldest first. The raw value is the number that ends
-// the version's bundle identifier; from version 20 on it differs from the version users see.
-class CaptureOneVersion {
-public:
+struct CaptureOneVersionCases {
     enum Value { v11, v12, v20, v21, v22, v23 };
-    using RawValue = QString;
+};
 
-    constexpr CaptureOneVersion(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
+// The supported versions of Capture One, oldest first. The raw value is the number that ends
+// the version's bundle identifier ("11" to "16"); from version 20 on it differs from the
+// version users see.
+class CaptureOneVersion
+    : public RawValueEnum<CaptureOneVersion, CaptureOneVersionCases, QString, 6> {
+public:
+    using RawValueEnum::RawValueEnum;
 
+    static const std::array<QString, 6>& rawValues();
+    static QString codingTypeName() { return QStringLiteral("CaptureOneVersion"); }
     static const std::array<CaptureOneVersion, 6>& allCases();
-    // Exactly "11", "12", "13", "14", "15" or "16"; nothing for any other text.
-    static std::optional<CaptureOneVersion> fromRawValue(const QString& rawValue);
 
-    QString rawValue() const;
     // The version number users see: "11", "12", "20", "21", "22", "23".
     QString humanVersion() const;
     // "com.phaseone.captureone11", …, "com.captureone.captureone16".
@@ -42,14 +42,6 @@ public:
     // "Could not locate <scriptName>.applescript" when the bundle lacks it: the installation
     // is broken.
     QUrl scriptURL() const;
-
-    // Coded as its raw value text.
-    void encode(platform::Encoder& encoder) const;
-    static CaptureOneVersion decode(const platform::Decoder& decoder);
-    static QString codingTypeName() { return QStringLiteral("CaptureOneVersion"); }
-
-private:
-    Value value_;
 };
 
 // This module's resource bundle "Shutterlink_CaptureOne.bundle", found once per run in the
@@ -59,9 +51,3 @@ private:
 const platform::Bundle& resourceBundle();
 
 } // namespace captureone
-
-template <> struct std::hash<captureone::CaptureOneVersion> {
-    std::size_t operator()(captureone::CaptureOneVersion v) const noexcept {
-        return std::size_t(captureone::CaptureOneVersion::Value(v));
-    }
-};

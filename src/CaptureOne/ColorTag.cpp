@@ -1,15 +1,10 @@
 #include "ColorTag.h"
 
-#include "RawValueCoding.h"
-
-#include <array>
-
 namespace captureone {
 
-std::optional<ColorTag> ColorTag::fromRawValue(std::int64_t rawValue) {
-    if (rawValue < none || rawValue > purple)
-        return std::nullopt;
-    return ColorTag(Value(rawValue));
+const std::array<std::int64_t, 8>& ColorTag::rawValues() {
+    static constexpr std::array<std::int64_t, 8> values{0, 1, 2, 3, 4, 5, 6, 7};
+    return values;
 }
 
 std::optional<ColorTag> ColorTag::fromStringValue(const QString& stringValue) {
@@ -21,14 +16,6 @@ std::optional<ColorTag> ColorTag::fromStringValue(const QString& stringValue) {
         if (names[i] == stringValue)
             return ColorTag(Value(i));
     return std::nullopt;
-}
-
-void ColorTag::encode(platform::Encoder& encoder) const {
-    encoder.singleValueContainer().encode(rawValue());
-}
-
-ColorTag ColorTag::decode(const platform::Decoder& decoder) {
-    return decodeRawValue<ColorTag>(decoder);
 }
 
 } // namespace captureone

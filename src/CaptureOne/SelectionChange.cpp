@@ -1,43 +1,21 @@
 #include "SelectionChange.h"
 
-#include "RawValueCoding.h"
-
 namespace captureone {
 
 using platform::AEDescriptor;
 using platform::fourCharCode;
 
-QString SelectionChange::rawValue() const {
-    switch (value_) {
-    case previousCollection:
-        return QStringLiteral("previous collection");
-    case nextCollection:
-        return QStringLiteral("next collection");
-    case previousSet:
-        return QStringLiteral("previous set");
-    case nextSet:
-        return QStringLiteral("next set");
-    case previousVariant:
-        return QStringLiteral("previous variant");
-    case nextVariant:
-        return QStringLiteral("next variant");
-    case firstVariant:
-        return QStringLiteral("first variant");
-    case lastVariant:
-        return QStringLiteral("last variant");
-    }
-    return {};
-}
-
-std::optional<SelectionChange> SelectionChange::fromRawValue(const QString& rawValue) {
-    for (int v = previousCollection; v <= lastVariant; ++v)
-        if (SelectionChange(Value(v)).rawValue() == rawValue)
-            return SelectionChange(Value(v));
-    return std::nullopt;
+const std::array<QString, 8>& SelectionChange::rawValues() {
+    static const std::array<QString, 8> values{
+        QStringLiteral("previous collection"), QStringLiteral("next collection"),
+        QStringLiteral("previous set"),        QStringLiteral("next set"),
+        QStringLiteral("previous variant"),    QStringLiteral("next variant"),
+        QStringLiteral("first variant"),       QStringLiteral("last variant")};
+    return values;
 }
 
 AEDescriptor SelectionChange::descriptor() const {
-    switch (value_) {
+    switch (Value(*this)) {
     case previousCollection:
         return AEDescriptor::withEnumCode(fourCharCode("SPCo"));
     case nextCollection:
@@ -59,14 +37,6 @@ AEDescriptor SelectionChange::descriptor() const {
 
 std::optional<SelectionChange> SelectionChange::fromDescriptor(const AEDescriptor&) {
     return std::nullopt;
-}
-
-void SelectionChange::encode(platform::Encoder& encoder) const {
-    encoder.singleValueContainer().encode(rawValue());
-}
-
-SelectionChange SelectionChange::decode(const platform::Decoder& decoder) {
-    return decodeRawValue<SelectionChange>(decoder);
 }
 
 } // namespace captureone

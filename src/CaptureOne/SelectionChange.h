@@ -1,21 +1,17 @@
 #pragma once
 
-#include <platform/AppleEvents/AEDescriptor.h>
-#include <platform/Foundation/Coding.h>
+#include "RawValueEnum.h"
 
-#include <QHashFunctions>
+#include <platform/AppleEvents/AEDescriptor.h>
+
 #include <QString>
 
-#include <functional>
+#include <array>
 #include <optional>
 
 namespace captureone {
 
-// A step of the selection in Capture One's browser, by its text raw value. It travels to the
-// handlers as an enumerated code; the two variant ends, which the operations address through a
-// handler of their own, travel as an empty descriptor. It is never read back.
-class SelectionChange {
-public:
+struct SelectionChangeCases {
     enum Value {
         previousCollection,
         nextCollection,
@@ -26,33 +22,24 @@ public:
         firstVariant,
         lastVariant
     };
-    using RawValue = QString;
+};
 
-    constexpr SelectionChange(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
+// A step of the selection in Capture One's browser, by its text raw value ("previous
+// collection", …, "last variant"). It travels to the handlers as an enumerated code; the two
+// variant ends, which the operations address through a handler of their own, travel as an empty
+// descriptor. It is never read back.
+class SelectionChange : public RawValueEnum<SelectionChange, SelectionChangeCases, QString, 8> {
+public:
+    using RawValueEnum::RawValueEnum;
 
-    // "previous collection", …, "last variant".
-    QString rawValue() const;
-    static std::optional<SelectionChange> fromRawValue(const QString& rawValue);
+    static const std::array<QString, 8>& rawValues();
+    static QString codingTypeName() { return QStringLiteral("SelectionChange"); }
 
     // 'SPCo', 'SNCo', 'SPSe', 'SNSe', 'SPVa', 'SNVa' as enumerated codes; an empty descriptor for
     // firstVariant and lastVariant.
     platform::AEDescriptor descriptor() const;
     // Always nothing.
     static std::optional<SelectionChange> fromDescriptor(const platform::AEDescriptor& descriptor);
-
-    void encode(platform::Encoder& encoder) const;
-    static SelectionChange decode(const platform::Decoder& decoder);
-    static QString codingTypeName() { return QStringLiteral("SelectionChange"); }
-
-private:
-    Value value_;
 };
 
 } // namespace captureone
-
-template <> struct std::hash<captureone::SelectionChange> {
-    std::size_t operator()(captureone::SelectionChange v) const noexcept {
-        return qHash(v.rawValue());
-    }
-};
