@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace contactform {
 
@@ -286,12 +287,13 @@ void ContactFormViewController::submitAction() {
         return;
     }
     QNetworkRequest request(*url);
-    request.setTransferTimeout(int(timeout_.count()));
+    request.setTransferTimeout(int(std::clamp<std::chrono::milliseconds::rep>(
+        timeout_.count(), 1, std::numeric_limits<int>::max())));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::PreferNetwork);
     QNetworkReply* reply = session_->get(request);
     // The body is never read: whatever the server sends, little of it is held.
-    reply->setReadBufferSize(16 * 1024);
+    reply->setReadBufferSize(qint64(16) * 1024);
     connect(reply, &QNetworkReply::metaDataChanged, this,
             [this, reply] { statusArrived(reply, false); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { statusArrived(reply, true); });
