@@ -1,9 +1,16 @@
 #include "KXIncludeBetas.h"
 
-#include "IncludeBetaReleases.h"
 #include "KeyObserver.h"
 
 namespace kxupdater {
+
+bool includeBetaReleases(const platform::UserDefaults& defaults) {
+    return defaults.boolValue(includeBetaReleasesKey);
+}
+
+void setIncludeBetaReleases(bool value, platform::UserDefaults& defaults) {
+    defaults.setBool(includeBetaReleasesKey, value);
+}
 
 KXIncludeBetas::KXIncludeBetas(QObject* owner, platform::UserDefaults& defaults)
     : observer_(new KeyObserver(defaults, owner)), defaults_(&defaults) {}

@@ -1,6 +1,6 @@
 #include "KeyObserver.h"
 
-#include "IncludeBetaReleases.h"
+#include "KXIncludeBetas.h"
 
 namespace kxupdater {
 

@@ -1,6 +1,6 @@
 #include "UpdaterDelegate.h"
 
-#include "IncludeBetaReleases.h"
+#include "KXIncludeBetas.h"
 
 #include <platform/Foundation/Logging.h>
 

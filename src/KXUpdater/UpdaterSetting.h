@@ -9,33 +9,28 @@
 
 namespace kxupdater {
 
-// A property of the updater: how to read it and the signal of its changes; a writable one also
-// how to write it.
+// A property of the updater: how to read it, the signal of its changes and, for a setting, how
+// to write it (nothing for a read-only value).
 template <class T> struct UpdaterKeyPath {
     T (platform::Updater::*get)() const;
     void (platform::Updater::*changed)();
-};
-
-template <class T> struct WritableUpdaterKeyPath {
-    T (platform::Updater::*get)() const;
-    void (platform::Updater::*set)(T);
-    void (platform::Updater::*changed)();
+    void (platform::Updater::*set)(T) = nullptr;
 };
 
 namespace keyPaths {
 using platform::Updater;
-inline constexpr WritableUpdaterKeyPath<bool> automaticallyChecksForUpdates{
-    &Updater::automaticallyChecksForUpdates, &Updater::setAutomaticallyChecksForUpdates,
-    &Updater::automaticallyChecksForUpdatesChanged};
-inline constexpr WritableUpdaterKeyPath<double> updateCheckInterval{
-    &Updater::updateCheckInterval, &Updater::setUpdateCheckInterval,
-    &Updater::updateCheckIntervalChanged};
-inline constexpr WritableUpdaterKeyPath<bool> sendsSystemProfile{
-    &Updater::sendsSystemProfile, &Updater::setSendsSystemProfile,
-    &Updater::sendsSystemProfileChanged};
-inline constexpr WritableUpdaterKeyPath<bool> automaticallyDownloadsUpdates{
-    &Updater::automaticallyDownloadsUpdates, &Updater::setAutomaticallyDownloadsUpdates,
-    &Updater::automaticallyDownloadsUpdatesChanged};
+inline constexpr UpdaterKeyPath<bool> automaticallyChecksForUpdates{
+    &Updater::automaticallyChecksForUpdates, &Updater::automaticallyChecksForUpdatesChanged,
+    &Updater::setAutomaticallyChecksForUpdates};
+inline constexpr UpdaterKeyPath<double> updateCheckInterval{&Updater::updateCheckInterval,
+                                                            &Updater::updateCheckIntervalChanged,
+                                                            &Updater::setUpdateCheckInterval};
+inline constexpr UpdaterKeyPath<bool> sendsSystemProfile{&Updater::sendsSystemProfile,
+                                                         &Updater::sendsSystemProfileChanged,
+                                                         &Updater::setSendsSystemProfile};
+inline constexpr UpdaterKeyPath<bool> automaticallyDownloadsUpdates{
+    &Updater::automaticallyDownloadsUpdates, &Updater::automaticallyDownloadsUpdatesChanged,
+    &Updater::setAutomaticallyDownloadsUpdates};
 inline constexpr UpdaterKeyPath<std::optional<QDateTime>> lastUpdateCheckDate{
     &Updater::lastUpdateCheckDate, &Updater::lastUpdateCheckDateChanged};
 } // namespace keyPaths
@@ -47,28 +42,13 @@ signals:
     void objectWillChange();
 };
 
-// Reads one property of the updater, and notifies at every change the updater makes to it. The
+// One property of the updater, read afresh at every call, with a notification at every change
+// the updater makes to it (delivered where the change happened, without a hop to another
+// thread). A write through it notifies once more after the updater's own notification. The
 // observation lives as long as this object.
 template <class T> class ObservableUpdater : public UpdaterObservable {
 public:
     ObservableUpdater(platform::Updater& updater, UpdaterKeyPath<T> keyPath)
-        : updater(updater), keyPath(keyPath) {
-        // Delivered where the updater changed the property, without a hop to another thread.
-        observation = connect(&updater, keyPath.changed, this, &UpdaterObservable::objectWillChange,
-                              Qt::DirectConnection);
-    }
-    T value() const { return (updater.*keyPath.get)(); }
-
-    platform::Updater& updater;
-    QMetaObject::Connection observation;
-    const UpdaterKeyPath<T> keyPath;
-};
-
-// Reads and writes one property of the updater. A write notifies once more after the updater's
-// own notification.
-template <class T> class WritableObservableUpdater : public UpdaterObservable {
-public:
-    WritableObservableUpdater(platform::Updater& updater, WritableUpdaterKeyPath<T> keyPath)
         : updater(updater), keyPath(keyPath) {
         observation = connect(&updater, keyPath.changed, this, &UpdaterObservable::objectWillChange,
                               Qt::DirectConnection);
@@ -81,14 +61,16 @@ public:
 
     platform::Updater& updater;
     QMetaObject::Connection observation;
-    const WritableUpdaterKeyPath<T> keyPath;
+    const UpdaterKeyPath<T> keyPath;
 };
 
 // A setting of the updater as a view holds it: nothing is cached, every read asks the updater.
 template <class T> class UpdaterSetting {
 public:
-    UpdaterSetting(platform::Updater& updater, WritableUpdaterKeyPath<T> keyPath)
-        : storage(std::make_shared<WritableObservableUpdater<T>>(updater, keyPath)) {}
+    UpdaterSetting(platform::Updater& updater, UpdaterKeyPath<T> keyPath)
+        : storage(std::make_shared<ObservableUpdater<T>>(updater, keyPath)) {
+        Q_ASSERT(keyPath.set);
+    }
 
     T wrappedValue() const { return storage->value(); }
     void setWrappedValue(T value) const { storage->setValue(value); }
@@ -98,7 +80,7 @@ public:
                                     [held](const T& value) { held->setValue(value); });
     }
 
-    std::shared_ptr<WritableObservableUpdater<T>> storage;
+    std::shared_ptr<ObservableUpdater<T>> storage;
 };
 
 // A read-only value of the updater as a view holds it.

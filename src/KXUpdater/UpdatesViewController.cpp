@@ -1,6 +1,6 @@
 #include "UpdatesViewController.h"
 
-#include "IncludeBetaReleases.h"
+#include "KXIncludeBetas.h"
 
 #include <platform/AppKit/SystemImage.h>
 #include <platform/Foundation/Logging.h>

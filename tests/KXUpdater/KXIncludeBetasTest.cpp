@@ -1,6 +1,5 @@
 #include "Python.h"
 
-#include <KXUpdater/IncludeBetaReleases.h>
 #include <KXUpdater/KXIncludeBetas.h>
 #include <KXUpdater/KeyObserver.h>
 

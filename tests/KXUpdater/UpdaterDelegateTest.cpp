@@ -3,7 +3,7 @@
 #include "LoopbackServer.h"
 #include "Python.h"
 
-#include <KXUpdater/IncludeBetaReleases.h>
+#include <KXUpdater/KXIncludeBetas.h>
 #include <KXUpdater/UpdaterDelegate.h>
 
 #include <QSignalSpy>

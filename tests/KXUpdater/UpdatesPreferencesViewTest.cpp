@@ -3,7 +3,7 @@
 #include "MessageBoxes.h"
 #include "Python.h"
 
-#include <KXUpdater/IncludeBetaReleases.h>
+#include <KXUpdater/KXIncludeBetas.h>
 #include <KXUpdater/UpdatesPreferencesView.h>
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "InfoPlist.h"
 #include "Python.h"
 
-#include <KXUpdater/IncludeBetaReleases.h>
+#include <KXUpdater/KXIncludeBetas.h>
 #include <KXUpdater/UpdatesViewController.h>
 #include <platform/Updater/Updater.h>
 
