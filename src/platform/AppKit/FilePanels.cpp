@@ -33,7 +33,7 @@ QString defaultPanelDirectory() {
     const std::optional<QString> last = UserDefaults::standard().string(lastPanelDirectoryKey);
     if (last && isFolder(*last))
         return *last;
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (isFolder(pictures))
         return pictures;
     return QDir::homePath();
@@ -116,7 +116,7 @@ QStringList runOpenPanel(QWidget* parent, const std::vector<UTType>& contentType
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const QStringList chosen = dialog.selectedFiles();
+    QStringList chosen = dialog.selectedFiles();
     if (!chosen.isEmpty())
         rememberPanelDirectory(chosen.constFirst());
     return chosen;
