@@ -75,7 +75,7 @@ QString sharedPrivateFolder(const QString& path) {
                           QStringLiteral(" No folder could be made beside it: %1.")
                               .arg(QString::fromLocal8Bit(std::strerror(error))));
         }
-        const QString folder = QFile::decodeName(fresh);
+        QString folder = QFile::decodeName(fresh);
         checkPrivate(folder);
         qCWarning(systemLog).noquote()
             << QStringLiteral("The temporary folder “%1” cannot be used: %2 Using “%3” instead.")
