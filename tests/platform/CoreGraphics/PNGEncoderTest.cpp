@@ -1,6 +1,7 @@
 #include "Python.h"
 
 #include <platform/CoreGraphics/PNGEncoder.h>
+#include <platform/CoreGraphics/PNGText.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -8,6 +9,8 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -188,6 +191,39 @@ TEST(PNGWriter, RowsInAnyPiecesGiveTheBytesOfTheWholeImage) {
         }
     }
     EXPECT_GT(encodePNG(noise)->count("IDAT"), 1);
+}
+
+// Bytes taken as they are made, with a chunk placed before the image data, make the PNG that
+// the whole encoding with that chunk inserted is; the first piece ends before the image data.
+TEST(PNGWriter, BytesTakenInPiecesWithAChunkBeforeTheImageDataMakeTheWholePNG) {
+    QRandomGenerator random(5);
+    // Noise between transparent rows: some megabytes, several image data chunks.
+    QImage image(800, 1200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 200; y < 1000; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000);
+    const QByteArray text = pngTextChunk("vistrel.aspect-ratio", "<plist/>").value();
+    const QByteArray expected =
+        pngAddingText(*encodePNG(image), "vistrel.aspect-ratio", "<plist/>").value();
+    PNGWriter writer(image.width(), image.height(), PNGWriter::Layout::argbPremultiplied, text);
+    QList<QByteArray> pieces{writer.takeBytes()};
+    EXPECT_TRUE(pieces[0].endsWith(text));
+    EXPECT_FALSE(pieces[0].contains("IDAT"));
+    for (int y = 0; y < image.height(); y += 100) {
+        ASSERT_TRUE(writer.addRows(image.constScanLine(y), image.bytesPerLine(), 100));
+        pieces.append(writer.takeBytes());
+    }
+    pieces.append(writer.finish().value());
+    EXPECT_TRUE(pieces.join() == expected);
+    EXPECT_GT(std::count_if(pieces.begin(), pieces.end(),
+                            [](const QByteArray& piece) { return !piece.isEmpty(); }),
+              3);
+    // The same through the encoder of whole images.
+    QByteArray streamed;
+    ASSERT_TRUE(encodePNG(
+        image, [&](const QByteArray& piece) { streamed += piece; }, text));
+    EXPECT_TRUE(streamed == expected);
 }
 
 TEST(PNGWriter, FailsForSizesAndRowsThatDoNotFitThePicture) {
