@@ -140,12 +140,25 @@ public:
         return deflateInto(z_, filtered, rowLength_, Z_NO_FLUSH, out_);
     }
 
-    // `count` rows of the "same as the row above" filter: a filter byte 2 and zeros.
-    bool addUnchangedRows(std::size_t count) {
-        if (count < 4) {
+    // Rows in the largest piece of unchanged rows: at least 512 KiB of them.
+    std::size_t blockRows() const { return blockRows_; }
+
+    // Whether a run of `count` unchanged rows goes in pieces: a shorter run (less than 256 KiB,
+    // about what setting up a piece costs) is deflated in the stream. A block is always long
+    // enough.
+    bool inPieces(std::size_t count) const {
+        return count * rowLength_ >= (std::size_t(256) << 10);
+    }
+
+    // `count` rows of the "same as the row above" filter: a filter byte 2 and zeros, in pieces
+    // or deflated in the stream.
+    bool addUnchangedRows(std::size_t count, bool pieces) {
+        if (!pieces) {
             for (std::size_t i = 0; i < count; ++i)
-                if (!addRow(unchangedRow().data()))
+                if (!deflateInto(z_, unchangedRow().data(), rowLength_, Z_NO_FLUSH, out_))
                     return false;
+            adler_ = adler32_combine(adler_, unchangedAdler(count),
+                                     static_cast<z_off_t>(count * rowLength_));
             return true;
         }
         if (!deflateInto(z_, nullptr, 0, Z_FULL_FLUSH, out_))
@@ -179,8 +192,24 @@ private:
         if (unchanged_.empty()) {
             unchanged_.assign(rowLength_, 0);
             unchanged_[0] = 2;
+            unchangedRowAdler_ = adler32_z(1, unchanged_.data(), rowLength_);
         }
         return unchanged_;
+    }
+
+    // The adler-32 of `rows` unchanged rows, combined from that of one row.
+    uLong unchangedAdler(std::size_t rows) {
+        unchangedRow();
+        uLong adler = 1;
+        uLong part = unchangedRowAdler_; // of `partRows` rows
+        for (std::size_t partRows = 1; rows > 0; rows >>= 1, partRows *= 2) {
+            const auto length = static_cast<z_off_t>(partRows * rowLength_);
+            if (rows & 1)
+                adler = adler32_combine(adler, part, length);
+            if (rows > 1)
+                part = adler32_combine(part, part, length);
+        }
+        return adler;
     }
 
     // The piece of `rows` unchanged rows, deflated on first use by one stream kept for the
@@ -197,16 +226,13 @@ private:
             return nullptr;
         const std::vector<uchar>& row = unchangedRow();
         QByteArray deflated;
-        uLong adler = 1;
-        for (std::size_t i = 0; i < rows; ++i) {
-            adler = adler32_z(adler, row.data(), rowLength_);
+        for (std::size_t i = 0; i < rows; ++i)
             if (!deflateInto(pieceZ_, row.data(), rowLength_, Z_NO_FLUSH, deflated))
                 return nullptr;
-        }
         if (!deflateInto(pieceZ_, nullptr, 0, Z_FULL_FLUSH, deflated))
             return nullptr;
         piece.deflated = std::move(deflated);
-        piece.adler = adler;
+        piece.adler = unchangedAdler(rows);
         piece.length = rows * rowLength_;
         return &piece;
     }
@@ -220,6 +246,7 @@ private:
     QByteArray out_;
     uLong adler_ = 1;
     std::vector<uchar> unchanged_;
+    uLong unchangedRowAdler_ = 1;
     std::map<std::size_t, Piece> pieces_;
 };
 
@@ -324,6 +351,7 @@ struct PNGWriter::Private {
     std::vector<uchar> straight, straightAbove, filtered, scratch;
     std::vector<uchar> lastSource;    // the last row added, as it came
     std::size_t pendingUnchanged = 0; // rows equal to the one above, not yet deflated
+    bool runInPieces = false;         // whether blocks of the present run went out in pieces
     QByteArray out;
 
     // Moves the deflated bytes into image data chunks: whole chunks, or everything at the end.
@@ -339,9 +367,12 @@ struct PNGWriter::Private {
         data.remove(0, static_cast<qsizetype>(offset));
     }
 
+    // Ends a run of unchanged rows: what is left of it, in pieces when the whole run is long
+    // enough for them.
     bool flushUnchanged() {
         const std::size_t count = std::exchange(pendingUnchanged, 0);
-        return count == 0 || stream->addUnchangedRows(count);
+        const bool pieces = std::exchange(runInPieces, false) || stream->inPieces(count);
+        return count == 0 || stream->addUnchangedRows(count, pieces);
     }
 
     bool addRows(const uchar* first, qsizetype bytesPerLine, std::int64_t count) {
@@ -351,7 +382,13 @@ struct PNGWriter::Private {
                 i > 0 ? src - bytesPerLine : (rows > 0 ? lastSource.data() : nullptr);
             if (above && std::memcmp(src, above, rowBytes) == 0) {
                 // Equal to the row above: filters to all zeros, deflated with its run.
-                ++pendingUnchanged;
+                // A whole block goes out at once, so that a long run takes no more memory
+                // than its block; the run is cut as it would be at its end.
+                if (++pendingUnchanged == stream->blockRows()) {
+                    if (!stream->addUnchangedRows(std::exchange(pendingUnchanged, 0), true))
+                        return false;
+                    runInPieces = true;
+                }
                 continue;
             }
             if (!flushUnchanged())

@@ -7,10 +7,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <vector>
 
 using namespace platform;
 
@@ -224,6 +227,52 @@ TEST(PNGWriter, BytesTakenInPiecesWithAChunkBeforeTheImageDataMakeTheWholePNG) {
     ASSERT_TRUE(encodePNG(
         image, [&](const QByteArray& piece) { streamed += piece; }, text));
     EXPECT_TRUE(streamed == expected);
+}
+
+// Ten million equal rows: their image data comes out in chunks as the rows come in, not all
+// at the end of the run, and inflates to every row.
+TEST(PNGWriter, ALongRunOfEqualRowsComesOutAsItIsEncoded) {
+    constexpr std::int64_t height = 10000000;
+    const QByteArray band(64 * 16, '\0'); // 64 transparent rows, 4 pixels wide
+    PNGWriter writer(4, height, PNGWriter::Layout::argbPremultiplied);
+    QByteArray png = writer.takeBytes();
+    qsizetype largest = 0;
+    for (std::int64_t y = 0; y < height; y += 64) {
+        ASSERT_TRUE(writer.addRows(reinterpret_cast<const uchar*>(band.constData()), 16,
+                                   std::min<std::int64_t>(64, height - y)));
+        const QByteArray bytes = writer.takeBytes();
+        largest = std::max(largest, bytes.size());
+        png += bytes;
+    }
+    const QByteArray rest = writer.finish().value();
+    largest = std::max(largest, rest.size());
+    png += rest;
+    EXPECT_GT(png.size(), 8 << 20);
+    EXPECT_LT(largest, 3 << 20);
+
+    QByteArray data;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = qFromBigEndian<quint32>(png.constData() + at);
+        if (png.mid(at + 4, 4) == "IDAT")
+            data += png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    z_stream z{};
+    ASSERT_EQ(inflateInit(&z), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(data.data());
+    z.avail_in = uInt(data.size());
+    std::vector<Bytef> out(1 << 20);
+    std::uint64_t inflated = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        inflated += out.size() - z.avail_out;
+    }
+    inflateEnd(&z);
+    EXPECT_EQ(rc, Z_STREAM_END); // the adler-32 of every row checks out
+    EXPECT_EQ(inflated, std::uint64_t(height) * 17);
 }
 
 TEST(PNGWriter, FailsForSizesAndRowsThatDoNotFitThePicture) {
