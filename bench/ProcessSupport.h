@@ -5,11 +5,16 @@
 
 #include <QByteArray>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -46,6 +51,28 @@ inline Run spawnAndWait(std::vector<QByteArray> args) {
     }
     posix_spawn_file_actions_destroy(&actions);
     return run;
+}
+
+// Each benchmark iteration runs every named command once, each round starting one further
+// along, so that the machine's load falls on all of them alike; each wall time goes to
+// ms[name]. `run` runs one command and gives its Run. A failing command skips the benchmark.
+template <class Command, class Runner>
+void runInTurn(benchmark::State& state,
+               const std::vector<std::pair<std::string, Command>>& commands, Runner run,
+               std::map<std::string, std::vector<double>>& ms) {
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const auto& [name, command] = commands[(i + turn) % commands.size()];
+            const Run result = run(command);
+            if (result.exitCode != 0) {
+                state.SkipWithError(("a process failed: " + name).c_str());
+                return;
+            }
+            ms[name].push_back(result.ms);
+        }
+        ++turn;
+    }
 }
 
 } // namespace bench

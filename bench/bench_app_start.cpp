@@ -29,17 +29,9 @@ void BM_StartProcesses(benchmark::State& state) {
         {"hello", bin + "/widgets_hello_probe"},
         {"hello_libraries", bin + "/widgets_hello_probe_libraries"},
     };
-    std::size_t turn = 0;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < programs.size(); ++i) {
-            const auto& [name, program] = programs[(i + turn) % programs.size()];
-            const bench::Run run = bench::spawnAndWait({program});
-            if (run.exitCode != 0)
-                state.SkipWithError(("a process failed: " + name).c_str());
-            ms[name].push_back(run.ms);
-        }
-        ++turn;
-    }
+    bench::runInTurn(
+        state, programs, [](const QByteArray& program) { return bench::spawnAndWait({program}); },
+        ms);
 }
 BENCHMARK(BM_StartProcesses)->Unit(benchmark::kMillisecond)->Iterations(31);
 

@@ -186,7 +186,7 @@ BENCHMARK_CAPTURE(measure, ours_tall, "ours", tall)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-std::vector<double> oursProcess, qtProcess;
+std::map<std::string, std::vector<double>> processMs;
 
 // Whole processes of a new document's export, in turn so that the machine's load falls on
 // both alike.
@@ -205,25 +205,11 @@ void BM_ExportProcesses(benchmark::State& state) {
     file.close();
     const QByteArray bin = QFile::encodeName(QCoreApplication::applicationDirPath());
     const QByteArray output = QFile::encodeName(folder.filePath(QStringLiteral("export.png")));
-    bool oursFirst = true;
-    for (auto _ : state) {
-        const auto ours = [&] {
-            return bench::spawnAndWait(
-                {bin + "/export_probe_ours", QFile::encodeName(input), output});
-        };
-        const auto qt = [&] { return bench::spawnAndWait({bin + "/export_probe_qt", output}); };
-        const bench::Run first = oursFirst ? ours() : qt();
-        const bench::Run second = oursFirst ? qt() : ours();
-        const bench::Run& o = oursFirst ? first : second;
-        const bench::Run& q = oursFirst ? second : first;
-        oursFirst = !oursFirst;
-        if (o.exitCode != 0 || q.exitCode != 0) {
-            state.SkipWithError("an export process failed");
-            return;
-        }
-        oursProcess.push_back(o.ms);
-        qtProcess.push_back(q.ms);
-    }
+    const std::vector<std::pair<std::string, std::vector<QByteArray>>> commands = {
+        {"ours", {bin + "/export_probe_ours", QFile::encodeName(input), output}},
+        {"qt", {bin + "/export_probe_qt", output}},
+    };
+    bench::runInTurn(state, commands, bench::spawnAndWait, processMs);
 }
 BENCHMARK(BM_ExportProcesses)->Unit(benchmark::kMillisecond)->Iterations(21);
 
@@ -264,7 +250,8 @@ int main(int argc, char** argv) {
     const Figures& t = figures["ourstall"];
     std::printf("export-tall ours_ms=%.2f ours_peak_mb=%.1f bytes=%lld\n", median(t.ms),
                 median(t.peakKiB) / 1024.0, static_cast<long long>(t.bytes));
-    std::printf("export-process ours_ms=%.1f qt_ms=%.1f ratio=%.3f\n", median(oursProcess),
-                median(qtProcess), median(oursProcess) / median(qtProcess));
+    const double oursProcess = median(processMs["ours"]), qtProcess = median(processMs["qt"]);
+    std::printf("export-process ours_ms=%.1f qt_ms=%.1f ratio=%.3f\n", oursProcess, qtProcess,
+                oursProcess / qtProcess);
     return 0;
 }

@@ -329,17 +329,7 @@ void BM_ThumbnailStart(benchmark::State& state) {
         {"start_hello", {bin + "/gui_hello_probe"}},
         {"start_qt", {bin + "/export_probe_qt", "--size", "256", out}},
     };
-    int turn = 0;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < commands.size(); ++i) {
-            const auto& [name, command] = commands[(i + std::size_t(turn)) % commands.size()];
-            const Run run = runProcess(command);
-            if (run.exitCode != 0)
-                state.SkipWithError(("a process failed: " + name).c_str());
-            ms[name].push_back(run.ms);
-        }
-        ++turn;
-    }
+    bench::runInTurn(state, commands, runProcess, ms);
 }
 BENCHMARK(BM_ThumbnailStart)->Unit(benchmark::kMillisecond)->Iterations(41);
 
