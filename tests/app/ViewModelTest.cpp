@@ -490,12 +490,24 @@ TEST(ViewModelTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
     clock.start();
     int kills = 0, leftovers = 0;
     std::set<int> documentVersions, pictureVersions;
-    while (kills < 300 && clock.elapsed() < 40000) {
+    // At least 100 kills however slow the machine, more while time allows.
+    while (kills < 100 || (kills < 300 && clock.elapsed() < 40000)) {
         QProcess child;
         child.start(VISTRELS_SAVE_LOOP, {folder, QString::number(random() % 4)});
         ASSERT_TRUE(child.waitForStarted(10000));
         ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().constData();
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 300000));
+        ASSERT_TRUE(child.readLine().startsWith("ready"));
+        if (kills % 4 == 3) {
+            // Every fourth run ends only after a document and a picture were saved whole.
+            for (int saves = 0; saves < 2;) {
+                if (child.canReadLine())
+                    saves += child.readLine().startsWith("saved") ? 1 : 0;
+                else
+                    ASSERT_TRUE(child.waitForReadyRead(60000)) << "no save in a minute";
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 300000));
+        }
         child.kill();
         ASSERT_TRUE(child.waitForFinished(10000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the save loop ended by itself";
@@ -524,7 +536,6 @@ TEST(ViewModelTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
     }
     std::printf("%d kills in %lld ms, %d named temporary files left\n", kills, clock.elapsed(),
                 leftovers);
-    EXPECT_GE(kills, 100);
     // Saves ran to their end between kills too.
     EXPECT_EQ(documentVersions.size(), 2u);
     EXPECT_EQ(pictureVersions.size(), 2u);
