@@ -1,5 +1,6 @@
 #include "MenuItems.h"
 #include "ModalDialogs.h"
+#include "ScopedVariable.h"
 
 #include <platform/AppKit/AboutPanel.h>
 #include <platform/AppKit/Alert.h>
@@ -420,7 +421,6 @@ TEST_F(DocumentGroupTest, QuitClosesEveryWindowOfTheProgram) {
 
 TEST_F(DocumentGroupTest, PanelsStartBesideTheDocumentElseInTheFolderUsedLast) {
     // A home of the test's own, and a working directory that no panel may show.
-    const QByteArray home = qgetenv("HOME");
     const QString work = QDir::currentPath();
     for (const char* folder : {"home/Pictures", "working", "used", "documents"})
         ASSERT_TRUE(QDir(dir).mkpath(QString::fromLatin1(folder)));
@@ -429,7 +429,7 @@ TEST_F(DocumentGroupTest, PanelsStartBesideTheDocumentElseInTheFolderUsedLast) {
     };
     const QStringList expected{folder("home/Pictures"), folder("home"), folder("home"),
                                folder("used"),          folder("used"), folder("documents")};
-    qputenv("HOME", QFile::encodeName(path("home")));
+    const testsupport::ScopedVariable home("HOME", path("home"));
     QDir::setCurrent(path("working"));
     UserDefaults::standard().remove(lastPanelDirectoryKey);
 
@@ -467,7 +467,6 @@ TEST_F(DocumentGroupTest, PanelsStartBesideTheDocumentElseInTheFolderUsedLast) {
         group.showOpenPanel(saved);
         EXPECT_EQ(answers.seen(), 4);
     }
-    qputenv("HOME", home);
     QDir::setCurrent(work);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(untitled->filePath(), path("used/new.vistrel"));
