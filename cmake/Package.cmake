@@ -17,9 +17,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VISTRELS_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VISTRELS_WEBSITE_URL}")
-# The libraries the programs link (dpkg-shlibdeps), and the Qt plugins they load by name: SVG
-# icons, and the TIFF writer of the export.
+# The libraries the programs link (dpkg-shlibdeps), and the Qt plugins that no linked library
+# brings: the TIFF writer of the export.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -5,8 +5,12 @@
 
 namespace testsupport {
 
+QString buildDirectory() {
+    return QStringLiteral(VISTRELS_BINARY_DIR);
+}
+
 QString installBuild(const QString& prefix, const QString& component, const QString& destdir) {
-    QStringList arguments{"--install", QStringLiteral(VISTRELS_BINARY_DIR), "--prefix", prefix};
+    QStringList arguments{"--install", buildDirectory(), "--prefix", prefix};
     if (!component.isEmpty())
         arguments << "--component" << component;
     QProcess install;

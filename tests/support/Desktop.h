@@ -5,6 +5,9 @@
 
 namespace testsupport {
 
+// The build folder of this test program (where CPackConfig.cmake is).
+QString buildDirectory();
+
 // Installs this build with `cmake --install` into `prefix`: only `component` when one is given,
 // staged under `destdir` when one is given (as a package is built). The installer's output when
 // it failed, else an empty text.
