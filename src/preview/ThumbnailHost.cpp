@@ -108,13 +108,11 @@ void writeOutput(const QString& path, const QByteArray& png) {
     }
     if (!fd)
         cannotSave(path, errno);
-    int error = 0;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        error = errno;
-    else if (!S_ISREG(st.st_mode))
+    if (::fstat(fd.get(), &st) == 0 && !S_ISREG(st.st_mode))
         throw ThumbnailError(QStringLiteral("The output is not a regular file."));
-    else if (!platform::writeAll(fd.get(), png))
+    int error = 0;
+    if (!platform::writeAll(fd.get(), png))
         error = errno;
     if (error != 0 && !created)
         static_cast<void>(::ftruncate(fd.get(), 0));
