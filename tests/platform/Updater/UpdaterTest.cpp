@@ -189,11 +189,13 @@ TEST_F(UpdaterTest, UserCheckTellsTheOutcomeInADialog) {
         }
         testsupport::closeMessageBoxes();
     }
-    // The loop was followed five times.
+    // The loop was followed up to the limit and no further. Qt's HTTP layer may send a request
+    // once more when the server closed a kept-alive connection under it, so a hop can count twice.
     qsizetype loops = 0;
     for (const auto& request : server.requests())
         loops += request.path == "/loop.xml";
-    EXPECT_EQ(loops, 1 + Updater::maximumRedirects);
+    EXPECT_GE(loops, 1 + Updater::maximumRedirects);
+    EXPECT_LE(loops, 2 * (1 + Updater::maximumRedirects));
 }
 
 TEST_F(UpdaterTest, FoundUpdateOpensItsPagesInTheBrowser) {
@@ -222,6 +224,31 @@ TEST_F(UpdaterTest, FoundUpdateOpensItsPagesInTheBrowser) {
     EXPECT_TRUE(testsupport::visibleMessageBoxes().isEmpty());
     EXPECT_EQ(browser.urls().size(), 3);
     EXPECT_EQ(browser.urls().last(), QUrl("https://www.quillon.example/vistrels/download"));
+}
+
+// Without a browser (the test platform has none), the page that did not open is named.
+TEST_F(UpdaterTest, ADownloadPageThatCannotOpenIsNamedInAnAlert) {
+    const QString page = QStringLiteral("https://www.quillon.example/vistrels/download");
+    auto updater = makeUpdater("/newer.xml");
+    check(*updater, true);
+    QMessageBox* box = testsupport::waitForMessageBox();
+    ASSERT_TRUE(box);
+    QAbstractButton* open = testsupport::buttonWithText(*box, QStringLiteral("Open Download Page"));
+    ASSERT_TRUE(open);
+    open->click();
+    QApplication::processEvents();
+    QMessageBox* alert = testsupport::waitForMessageBox();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->text().contains(page)) << alert->text().toStdString();
+    testsupport::closeMessageBoxes();
+
+    // Also when it was to open without asking.
+    updater->setAutomaticallyDownloadsUpdates(true);
+    check(*updater, true);
+    alert = testsupport::waitForMessageBox();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->text().contains(page)) << alert->text().toStdString();
+    testsupport::closeMessageBoxes();
 }
 
 TEST_F(UpdaterTest, BackgroundCheckShowsOnlyAFoundUpdateAndLogsFailures) {
