@@ -12,7 +12,7 @@
 #include "ColorTag.h"
 #include "SelectionChange.h"
 
-#include <platform/AppKit/Workspace.h>
+#include <platform/AppleEvents/Workspace.h>
 
 #include <QString>
 #include <QUrl>

@@ -2,8 +2,8 @@
 
 #include <ContactForm/ContactForm.h>
 #include <KXUpdater/UpdatesPreferencesView.h>
+#include <platform/AppKit/OpenURL.h>
 #include <platform/AppKit/SystemImage.h>
-#include <platform/AppKit/Workspace.h>
 #include <platform/Foundation/Bundle.h>
 #include <platform/Updater/Updater.h>
 
@@ -39,7 +39,7 @@ QUrl withPath(QUrl base, const QString& path) {
 
 // A page that cannot be opened is named in an alert, so the user can open it by hand.
 void openPage(const QUrl& url, QWidget* window) {
-    platform::Workspace::shared().open(url, window);
+    platform::openURL(url, window);
 }
 
 } // namespace

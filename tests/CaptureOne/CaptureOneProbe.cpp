@@ -3,7 +3,7 @@
 // keys of the versioned instances and the version found running among applications with the
 // bundle identifiers given as arguments.
 #include <CaptureOne/CaptureOne.h>
-#include <platform/AppKit/Workspace.h>
+#include <platform/AppleEvents/Workspace.h>
 
 #include <QStringList>
 

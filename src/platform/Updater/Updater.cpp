@@ -1,6 +1,6 @@
 #include "Updater.h"
 
-#include <platform/AppKit/Workspace.h>
+#include <platform/AppKit/OpenURL.h>
 #include <platform/Foundation/Logging.h>
 #include <platform/Foundation/UserDefaults.h>
 
@@ -329,7 +329,7 @@ void Updater::present(const UpdateCheckResult& result, QObject* sender) {
     using Kind = UpdateCheckResult::Kind;
     const std::optional<QUrl> page = result.update ? result.update->downloadPage() : std::nullopt;
     if (result.kind == Kind::updateFound && page && automaticallyDownloadsUpdates()) {
-        Workspace::shared().open(*page);
+        openURL(*page);
         return;
     }
     if (result.kind == Kind::cancelled ||
@@ -374,13 +374,12 @@ void Updater::present(const UpdateCheckResult& result, QObject* sender) {
             QAbstractButton* open =
                 box->addButton(tr("Open Download Page"), QMessageBox::AcceptRole);
             connect(open, &QAbstractButton::clicked, box,
-                    [url = *page, parent] { Workspace::shared().open(url, parent); });
+                    [url = *page, parent] { openURL(url, parent); });
         }
         if (item.releaseNotesLink) {
             QAbstractButton* notes = box->addButton(tr("Release Notes"), QMessageBox::ActionRole);
-            connect(notes, &QAbstractButton::clicked, box, [url = *item.releaseNotesLink, parent] {
-                Workspace::shared().open(url, parent);
-            });
+            connect(notes, &QAbstractButton::clicked, box,
+                    [url = *item.releaseNotesLink, parent] { openURL(url, parent); });
         }
         box->addButton(tr("Not Now"), QMessageBox::RejectRole);
         break;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <platform/AppKit/Workspace.h>
+#include <platform/AppleEvents/Workspace.h>
 #include <platform/AppleEvents/AEDescriptor.h>
 #include <platform/AppleEvents/AppleScript.h>
 #include <platform/Foundation/Value.h>

@@ -1,4 +1,4 @@
-#include <platform/AppKit/Workspace.h>
+#include <platform/AppleEvents/Workspace.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
