@@ -197,7 +197,7 @@ QByteArray pngBomb() {
 }
 
 // About 1 MB of compressed text: 800 KB of random data and then as many values as make it
-// 78 MB of text.
+// 75 MB of text, as much as a chunk of its size may hold.
 QByteArray pngValues() {
     QByteArray random(800000, Qt::Uninitialized);
     QRandomGenerator generator(26);
@@ -205,7 +205,7 @@ QByteArray pngValues() {
         c = char(generator.bounded(256));
     QByteArray text = "<plist><array><data>" + random.toBase64() + "</data>";
     return inPNGCompressed(
-        deflated(text, "<true/>", (78000000 - text.size()) / 7, "</array></plist>"));
+        deflated(text, "<true/>", (75000000 - text.size()) / 7, "</array></plist>"));
 }
 
 const std::map<std::string, QByteArray>& files() {

@@ -7,16 +7,19 @@
 namespace platform {
 
 // The PNG with an international text chunk (iTXt) that holds `text` (UTF-8) under `keyword`,
-// compressed, placed before the image data. None when `png` is not a PNG whose chunks are
-// whole up to its image data, or the keyword is not one PNG allows (1 to 79 printable Latin-1
-// characters without leading, trailing or repeated spaces).
+// compressed, placed before the image data. A text that compresses further than pngText admits
+// for a chunk of its size (expansionBudget) is stored uncompressed in the zlib stream, so it reads
+// back. None when `png` is not a PNG whose chunks are whole up to its image data, the keyword is
+// not one PNG allows (1 to 79 printable Latin-1 characters without leading, trailing or repeated
+// spaces), or the chunk would be larger than PNG allows (2^31 - 1 bytes).
 std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray& keyword,
                                         const QByteArray& text);
 
 // The text (UTF-8) of the first international text chunk with `keyword`. None when there is
 // none, or the PNG or that chunk is damaged (its CRC, its layout, its compression), or its text
-// is longer than `maxLength` bytes.
+// is longer than `maxLength` bytes or, by default, than its compressed bytes may expand to
+// (expansionBudget of their number).
 std::optional<QByteArray> pngText(const QByteArray& png, const QByteArray& keyword,
-                                  qsizetype maxLength = qsizetype(64) << 20);
+                                  std::optional<qsizetype> maxLength = std::nullopt);
 
 } // namespace platform
