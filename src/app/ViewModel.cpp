@@ -143,10 +143,14 @@ ViewModel::fileWrapper(const platform::FileDocumentWriteConfiguration& configura
         // the attribute).
         platform::PropertyListEncoder xml;
         xml.outputFormat = platform::PropertyListEncoder::OutputFormat::xml;
+        const QByteArray description = xml.encode(*overlay_);
         std::optional<QByteArray> described =
-            platform::pngAddingText(png, descriptionKeyword(), xml.encode(*overlay_));
+            platform::pngAddingText(png, descriptionKeyword(), description);
         if (!described)
-            throw cgr::CoreGraphicsRenderer::RenderError::failedToRenderPNGRepresentation();
+            throw cgr::CoreGraphicsRenderer::RenderError::failedToRenderPNGRepresentation(
+                QStringLiteral("The overlay's description (%1 MB of XML) does not fit in the "
+                               "picture's text chunk, which holds at most 2 GB.")
+                    .arg(double(description.size()) / 1e6, 0, 'f', 1));
         platform::FileWrapper wrapper = platform::FileWrapper::regularFile(std::move(*described));
         platform::Dictionary attributes = wrapper.fileAttributes();
         platform::Dictionary extended;
