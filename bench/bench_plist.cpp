@@ -48,26 +48,34 @@ QByteArray bigEndian(std::uint64_t v, int bytes) {
     return b;
 }
 
-// Four arrays, each holding the next `width` times, and a string at the bottom.
-QByteArray hostile(std::uint32_t width) {
-    constexpr int levels = 4;
+// A binary property list of these objects, the first one on top, with references of
+// `refSize` bytes and offsets of 4.
+QByteArray binaryPropertyList(const std::vector<QByteArray>& objects, int refSize) {
     QByteArray out("bplist00");
     std::vector<std::uint64_t> offsets;
-    for (int level = 0; level < levels; ++level) {
+    for (const QByteArray& object : objects) {
         offsets.push_back(std::uint64_t(out.size()));
-        out += QByteArray("\xAF\x12", 2) + bigEndian(width, 4);
-        out += bigEndian(std::uint64_t(level + 1), 4).repeated(width);
+        out += object;
     }
-    offsets.push_back(std::uint64_t(out.size()));
-    out += "\x51x";
     const auto table = std::uint64_t(out.size());
     for (std::uint64_t offset : offsets)
         out += bigEndian(offset, 4);
     out += QByteArray(6, '\0');
     out += char(4);
-    out += char(4);
+    out += char(refSize);
     out += bigEndian(offsets.size(), 8) + bigEndian(0, 8) + bigEndian(table, 8);
     return out;
+}
+
+// Four arrays, each holding the next `width` times, and a string at the bottom.
+QByteArray hostile(std::uint32_t width) {
+    constexpr int levels = 4;
+    std::vector<QByteArray> objects;
+    for (int level = 0; level < levels; ++level)
+        objects.push_back(QByteArray("\xAF\x12", 2) + bigEndian(width, 4) +
+                          bigEndian(std::uint64_t(level + 1), 4).repeated(width));
+    objects.push_back("\x51x");
+    return binaryPropertyList(objects, 4);
 }
 
 Value colour(double r, double g, double b, double a) {
@@ -119,26 +127,15 @@ QByteArray legitimate(qsizetype size) {
 QByteArray sharedToTheBudget() {
     constexpr int references = 746000;
     constexpr int dataSize = (1 << 20) - 71 - references;
-    QByteArray out("bplist00");
-    std::vector<std::uint64_t> offsets;
-    offsets.push_back(std::uint64_t(out.size())); // 0: the array of references
-    out += QByteArray("\xAF\x12", 2) + bigEndian(references + 1, 4);
-    out += QByteArray(references, char(1));
-    out += char(2);
-    offsets.push_back(std::uint64_t(out.size())); // 1: the shared array
-    out += QByteArray("\xA1\x03", 2);
-    offsets.push_back(std::uint64_t(out.size())); // 2: the data
-    out += QByteArray("\x4F\x12", 2) + bigEndian(dataSize, 4) + QByteArray(dataSize, 'd');
-    offsets.push_back(std::uint64_t(out.size())); // 3: true
-    out += char(0x09);
-    const auto table = std::uint64_t(out.size());
-    for (std::uint64_t offset : offsets)
-        out += bigEndian(offset, 4);
-    out += QByteArray(6, '\0');
-    out += char(4);
-    out += char(1);
-    out += bigEndian(offsets.size(), 8) + bigEndian(0, 8) + bigEndian(table, 8);
-    return out;
+    return binaryPropertyList(
+        {
+            QByteArray("\xAF\x12", 2) + bigEndian(references + 1, 4) +
+                QByteArray(references, char(1)) + char(2), // references to the shared array
+            QByteArray("\xA1\x03", 2),                     // [true]
+            QByteArray("\x4F\x12", 2) + bigEndian(dataSize, 4) + QByteArray(dataSize, 'd'),
+            QByteArray("\x09", 1), // true
+        },
+        1);
 }
 
 QByteArray inPNG(const QByteArray& text) {

@@ -11,7 +11,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <map>
 
 using namespace platform;
@@ -116,31 +115,6 @@ TEST(PNGText, RefusesKeywordsPNGDoesNotAllowAndFilesThatAreNoPNG) {
 
 namespace {
 
-// A zlib stream of `lead` and then `spaces` spaces, at zlib's default compression.
-QByteArray deflatedSpaces(const QByteArray& lead, qsizetype spaces) {
-    z_stream z{};
-    deflateInit(&z, Z_DEFAULT_COMPRESSION);
-    const QByteArray block(1 << 20, ' ');
-    QByteArray out;
-    std::array<char, 1 << 16> buffer;
-    auto feed = [&](const char* data, qsizetype size, int flush) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        z.avail_in = uInt(size);
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-            z.avail_out = uInt(buffer.size());
-            deflate(&z, flush);
-            out.append(buffer.data(), qsizetype(buffer.size() - z.avail_out));
-        } while (z.avail_out == 0);
-    };
-    feed(lead.constData(), lead.size(), Z_NO_FLUSH);
-    for (; spaces > block.size(); spaces -= block.size())
-        feed(block.constData(), block.size(), Z_NO_FLUSH);
-    feed(block.constData(), spaces, Z_FINISH);
-    deflateEnd(&z);
-    return out;
-}
-
 QByteArray pngWithStream(const QByteArray& stream) {
     return withChunkBeforeData(smallPNG(),
                                chunk("iTXt", keyword + QByteArray("\0\1\0\0\0", 5) + stream));
@@ -155,7 +129,7 @@ TEST(PNGText, CompressedTextIsReadAsFarAsItsSizeMayExpand) {
     qsizetype length = 20 << 20;
     std::map<qsizetype, bool> within; // text length -> within the budget of its stream
     while (!within.contains(length)) {
-        const auto c = std::uint64_t(deflatedSpaces({}, length).size());
+        const auto c = std::uint64_t(compressed(QByteArray(length, ' ')).size());
         within[length] = std::uint64_t(length) <= expansionBudget(c);
         length = qsizetype(expansionBudget(c));
     }
@@ -164,13 +138,13 @@ TEST(PNGText, CompressedTextIsReadAsFarAsItsSizeMayExpand) {
     for (const auto& [spaces, admitted] : within) {
         SCOPED_TRACE(spaces);
         const std::optional<QByteArray> text =
-            pngText(pngWithStream(deflatedSpaces({}, spaces)), keyword);
+            pngText(pngWithStream(compressed(QByteArray(spaces, ' '))), keyword);
         EXPECT_EQ(text.has_value(), admitted);
         EXPECT_EQ(text.value_or(QByteArray(spaces, ' ')), QByteArray(spaces, ' '));
     }
 
-    // 100 KB that would inflate to 100 MB: refused once it passes the 23 MB its size admits.
-    EXPECT_EQ(pngText(pngWithStream(deflatedSpaces({}, 100 << 20)), keyword), std::nullopt);
+    // 50 KB that would inflate to 50 MB: refused once it passes the 20 MB its size admits.
+    EXPECT_EQ(pngText(pngWithStream(compressed(QByteArray(50 << 20, ' '))), keyword), std::nullopt);
 }
 
 TEST(PNGText, TextThatCompressesBeyondWhatAReaderTakesIsStored) {
