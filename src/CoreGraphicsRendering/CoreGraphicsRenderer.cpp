@@ -62,6 +62,18 @@ std::int64_t sketchSide(double side, const QString& name) {
     return *pixels;
 }
 
+CoreGraphicsRenderer::RenderError noBitmap() {
+    return CoreGraphicsRenderer::RenderError::failedToMakeImage(
+        QStringLiteral("The context drawn into holds no bitmap."));
+}
+
+CoreGraphicsRenderer::RenderError notEncoded(std::int64_t width, std::int64_t height) {
+    return CoreGraphicsRenderer::RenderError::failedToRenderPNGRepresentation(
+        QStringLiteral("The picture of %1 × %2 pixels could not be encoded as PNG.")
+            .arg(width)
+            .arg(height));
+}
+
 // The text after the last dot of the last path component; none for a name that starts with
 // its only dot.
 QString pathExtension(const QString& path) {
@@ -176,15 +188,15 @@ void CoreGraphicsRenderer::addShapes(const std::vector<pictor::AnyDrawable>& sha
 }
 
 QByteArray CoreGraphicsRenderer::render(FileType type) const {
-    if (type == FileType::png && !context_)
-        return renderPNGInBands();
-    // The bitmap's own pixels are encoded where they lie; nothing is copied.
+    if (type == FileType::png) {
+        QByteArray png;
+        renderPNG([&](const QByteArray& bytes) { png.append(bytes); });
+        return png;
+    }
     const QImage* image = context().bitmap();
     if (!image || image->isNull())
-        throw RenderError::failedToMakeImage(
-            QStringLiteral("The context drawn into holds no bitmap."));
-    auto bytes = type == FileType::png ? platform::encodePNG(*image)
-                                       : platform::NSBitmapImageRep::representation(*image, type);
+        throw noBitmap();
+    std::optional<QByteArray> bytes = platform::NSBitmapImageRep::representation(*image, type);
     if (!bytes)
         throw RenderError::failedToRenderPNGRepresentation(
             QStringLiteral("The picture of %1 × %2 pixels could not be encoded as %3.")
@@ -194,7 +206,22 @@ QByteArray CoreGraphicsRenderer::render(FileType type) const {
     return std::move(*bytes);
 }
 
-QByteArray CoreGraphicsRenderer::renderPNGInBands() const {
+void CoreGraphicsRenderer::renderPNG(const std::function<void(const QByteArray&)>& write,
+                                     const QByteArray& chunksBeforeImageData) const {
+    if (!context_) {
+        renderPNGInBands(write, chunksBeforeImageData);
+        return;
+    }
+    // The bitmap's own pixels are encoded where they lie; nothing is copied.
+    const QImage* image = context().bitmap();
+    if (!image || image->isNull())
+        throw noBitmap();
+    if (!platform::encodePNG(*image, write, chunksBeforeImageData))
+        throw notEncoded(image->width(), image->height());
+}
+
+void CoreGraphicsRenderer::renderPNGInBands(const std::function<void(const QByteArray&)>& write,
+                                            const QByteArray& chunksBeforeImageData) const {
     const std::int64_t rows = std::min<std::int64_t>(bandRows_, height_);
     const auto bytesPerLine = static_cast<std::size_t>(width_) * 4;
     const std::unique_ptr<uchar, decltype(&std::free)> pixels(
@@ -204,16 +231,11 @@ QByteArray CoreGraphicsRenderer::renderPNGInBands() const {
             QStringLiteral("There is not enough memory to draw a picture %1 pixels wide.")
                 .arg(width_));
     };
-    const auto notEncoded = [&] {
-        return RenderError::failedToRenderPNGRepresentation(
-            QStringLiteral("The picture of %1 × %2 pixels could not be encoded as PNG.")
-                .arg(width_)
-                .arg(height_));
-    };
     if (!pixels)
         throw noMemory();
-    platform::PNGWriter writer(width_, height_, platform::PNGWriter::Layout::argbPremultiplied);
     try {
+        platform::PNGWriter writer(width_, height_, platform::PNGWriter::Layout::argbPremultiplied,
+                                   chunksBeforeImageData);
         for (std::int64_t top = 0; top < height_; top += rows) {
             const std::int64_t count = std::min(rows, height_ - top);
             if (top > 0)
@@ -229,15 +251,17 @@ QByteArray CoreGraphicsRenderer::renderPNGInBands() const {
                 paintAdded(*band);
             }
             if (!writer.addRows(pixels.get(), static_cast<qsizetype>(bytesPerLine), count))
-                throw notEncoded();
+                throw notEncoded(width_, height_);
+            if (const QByteArray bytes = writer.takeBytes(); !bytes.isEmpty())
+                write(bytes);
         }
+        const std::optional<QByteArray> rest = writer.finish();
+        if (!rest)
+            throw notEncoded(width_, height_);
+        write(*rest);
     } catch (const std::bad_alloc&) {
         throw noMemory();
     }
-    std::optional<QByteArray> bytes = writer.finish();
-    if (!bytes)
-        throw notEncoded();
-    return std::move(*bytes);
 }
 
 QString CoreGraphicsRenderer::filePath(FileType type, const QString& name, const QString& folder,
@@ -259,7 +283,12 @@ void CoreGraphicsRenderer::writePNG(const QString& path) const {
 void CoreGraphicsRenderer::writeImage(FileType type, const QString& path) const {
     // The folder is made before the picture is encoded, so it stays when encoding fails.
     platform::createDirectory(QFileInfo(path).absolutePath());
-    platform::writeAtomically(path, render(type));
+    if (type == FileType::png)
+        platform::writeAtomically(
+            path,
+            [this](const std::function<void(const QByteArray&)>& write) { renderPNG(write); });
+    else
+        platform::writeAtomically(path, render(type));
 }
 
 void CoreGraphicsRenderer::writePNG(const QString& name, const QString& folder,

@@ -6,12 +6,17 @@
 
 namespace platform {
 
+// An international text chunk (iTXt), whole (length, type, data and CRC), that holds `text`
+// (UTF-8) under `keyword`, compressed; for a PNG's chunks before its image data. A text that
+// compresses further than pngText admits for a chunk of its size (expansionBudget) is stored
+// uncompressed in the zlib stream, so it reads back. None when the keyword is not one PNG
+// allows (1 to 79 printable Latin-1 characters without leading, trailing or repeated spaces) or
+// the chunk would pass PNG's size limit (2^31 - 1 bytes).
+std::optional<QByteArray> pngTextChunk(const QByteArray& keyword, const QByteArray& text);
+
 // The PNG with an international text chunk (iTXt) that holds `text` (UTF-8) under `keyword`,
-// compressed, placed before the image data. A text that compresses further than pngText admits
-// for a chunk of its size (expansionBudget) is stored uncompressed in the zlib stream, so it reads
-// back. None when `png` is not a PNG whose chunks are whole up to its image data, the keyword is
-// not one PNG allows (1 to 79 printable Latin-1 characters without leading, trailing or repeated
-// spaces), or the chunk would be larger than PNG allows (2^31 - 1 bytes).
+// compressed, placed before the image data. None when `png` is not a PNG whose chunks are
+// whole up to its image data, or pngTextChunk gives none.
 std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray& keyword,
                                         const QByteArray& text);
 
