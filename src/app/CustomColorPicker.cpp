@@ -59,7 +59,7 @@ void CustomColorPicker::showEvent(QShowEvent* event) {
     paintWell(well_, cgColor_);
     // Only a colour that changes on the way back (a component outside 0…1) is written: merely
     // showing a form must not mark the document edited.
-    const std::vector<double>& components = cgColor_.components();
+    const auto components = cgColor_.components();
     const pictor::Color back = pictor::Color::fromComponents(std::span<const double>(components));
     if (!(back == c))
         color_.set(back);
@@ -85,7 +85,7 @@ void CustomColorPicker::setCgColor(const platform::CGColor& color) {
 }
 
 void CustomColorPicker::pickerToBoundColor() {
-    const std::vector<double>& components = cgColor_.components();
+    const auto components = cgColor_.components();
     if (components.empty())
         return;
     color_.set(pictor::Color::fromComponents(std::span<const double>(components)));

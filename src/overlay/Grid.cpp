@@ -161,7 +161,7 @@ void Grid::draw(platform::CGContext& context) const {
     const auto p = baseRect.points();
     const platform::CGRect& v = view.visible;
     const auto fillBand = [&](const platform::CGRect& r, double bandAlpha) {
-        const std::vector<double>& c = stroke.components();
+        const auto c = stroke.components();
         context.saveGState();
         context.setFillColor(c.size() == 4
                                  ? platform::CGColor::genericRGB(c[0], c[1], c[2], bandAlpha)

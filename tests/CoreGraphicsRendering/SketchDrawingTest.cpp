@@ -64,5 +64,6 @@ TEST(AsCGColor, PassesTheComponentsUnchanged) {
     const Color decodedLike = Color::hexString(u"#FF8000", 1.5); // alpha stored as given
     const platform::CGColor c = cgr::asCGColor(decodedLike);
     EXPECT_EQ(c.colorSpace(), platform::CGColorSpace::genericRGB());
-    EXPECT_EQ(c.components(), (std::vector<double>{1, 128 / 255.0, 0, 1.5}));
+    EXPECT_EQ(std::vector<double>(c.components().begin(), c.components().end()),
+              (std::vector<double>{1, 128 / 255.0, 0, 1.5}));
 }

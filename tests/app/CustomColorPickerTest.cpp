@@ -38,7 +38,9 @@ TEST(CustomColorPicker, AppearingTakesTheBoundColourAndWritesItBackClamped) {
     CustomColorPicker picker(bound.binding());
     EXPECT_EQ(bound.writes, 0);
     picker.show();
-    EXPECT_EQ(picker.cgColor().components(), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<double>(picker.cgColor().components().begin(),
+                                  picker.cgColor().components().end()),
+              (std::vector<double>{0, 0, 0, 0}));
     expectColor(bound.value, 0, 0, 0, 0);
 
     // A decoded colour may hold components above 1; showing the picker clamps them.
@@ -83,7 +85,9 @@ TEST(CustomColorPicker, AppearingWithAColourInRangeWritesNothing) {
     CustomColorPicker picker(bound.binding());
     picker.show();
     EXPECT_EQ(bound.writes, 0);
-    EXPECT_EQ(picker.cgColor().components(), (std::vector<double>{0.2, 0.4, 0.6, 0.8}));
+    EXPECT_EQ(std::vector<double>(picker.cgColor().components().begin(),
+                                  picker.cgColor().components().end()),
+              (std::vector<double>{0.2, 0.4, 0.6, 0.8}));
 }
 
 TEST(CustomColorPicker, ASwatchPickedFromAFullyTransparentColourComesInOpaque) {

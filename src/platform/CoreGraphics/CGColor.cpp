@@ -15,37 +15,13 @@ float unit(CGFloat v) {
 
 } // namespace
 
-int CGColorSpace::numberOfComponents() const {
-    switch (model_) {
-    case Model::rgb:
-        return 4;
-    case Model::monochrome:
-        return 2;
-    case Model::pattern:
-        return 1;
-    }
-    return 1;
-}
-
-CGColor CGColor::genericRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
-    return {CGColorSpace::genericRGB(), {red, green, blue, alpha}};
-}
-
-CGColor CGColor::sRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
-    return {CGColorSpace::sRGB(), {red, green, blue, alpha}};
-}
-
-CGColor CGColor::genericGray(CGFloat grey, CGFloat alpha) {
-    return {CGColorSpace::genericGray(), {grey, alpha}};
-}
-
 QColor CGColor::toQColor() const {
-    const auto& c = components_;
-    if (c.size() >= 4)
+    const auto c = components();
+    if (c.size() == 4)
         return QColor::fromRgbF(unit(c[0]), unit(c[1]), unit(c[2]), unit(c[3]));
     if (c.size() == 2)
         return QColor::fromRgbF(unit(c[0]), unit(c[0]), unit(c[0]), unit(c[1]));
-    return QColor::fromRgbF(0, 0, 0, unit(c.empty() ? 1.0 : c.back()));
+    return QColor::fromRgbF(0, 0, 0, unit(c.back()));
 }
 
 } // namespace platform

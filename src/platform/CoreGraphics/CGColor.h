@@ -3,9 +3,11 @@
 #include "CGGeometry.h"
 
 #include <QColor>
-#include <QString>
 
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
 
 namespace platform {
 
@@ -13,57 +15,89 @@ namespace platform {
 // colours are painted with their components as sRGB values, without conversion.
 class CGColorSpace {
 public:
+    enum class Name { sRGB, genericRGB, genericGray, pattern };
     enum class Model { rgb, monochrome, pattern };
 
-    static CGColorSpace sRGB() { return {Model::rgb, QStringLiteral("kCGColorSpaceSRGB")}; }
-    static CGColorSpace genericRGB() {
-        return {Model::rgb, QStringLiteral("kCGColorSpaceGenericRGB")};
-    }
-    static CGColorSpace genericGray() {
-        return {Model::monochrome, QStringLiteral("kCGColorSpaceGenericGray")};
-    }
+    static constexpr CGColorSpace sRGB() { return CGColorSpace(Name::sRGB); }
+    static constexpr CGColorSpace genericRGB() { return CGColorSpace(Name::genericRGB); }
+    static constexpr CGColorSpace genericGray() { return CGColorSpace(Name::genericGray); }
     // The space of coloured patterns: no base space, the pattern draws its own colours.
-    static CGColorSpace pattern() { return {Model::pattern, QStringLiteral("pattern")}; }
+    static constexpr CGColorSpace pattern() { return CGColorSpace(Name::pattern); }
 
-    Model model() const { return model_; }
-    const QString& name() const { return name_; }
+    constexpr Name name() const { return name_; }
+    constexpr Model model() const {
+        switch (name_) {
+        case Name::genericGray:
+            return Model::monochrome;
+        case Name::pattern:
+            return Model::pattern;
+        case Name::sRGB:
+        case Name::genericRGB:
+            break;
+        }
+        return Model::rgb;
+    }
     // Components of a colour in this space, alpha included (a coloured pattern takes alpha only).
-    int numberOfComponents() const;
+    constexpr int numberOfComponents() const {
+        switch (model()) {
+        case Model::monochrome:
+            return 2;
+        case Model::pattern:
+            return 1;
+        case Model::rgb:
+            break;
+        }
+        return 4;
+    }
 
-    friend bool operator==(const CGColorSpace&, const CGColorSpace&) = default;
+    friend constexpr bool operator==(CGColorSpace, CGColorSpace) = default;
 
 private:
-    CGColorSpace(Model model, QString name) : model_(model), name_(std::move(name)) {}
-    Model model_;
-    QString name_;
+    constexpr explicit CGColorSpace(Name name) : name_(name) {}
+    Name name_;
 };
 
-// A colour: its components in its colour space, kept exactly as given (no clamping).
+// A colour: its components in its colour space, kept exactly as given (no clamping). A small
+// value: copying or setting one allocates nothing.
 class CGColor {
 public:
-    static CGColor genericRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
-    static CGColor sRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
-    static CGColor genericGray(CGFloat grey, CGFloat alpha);
-    static CGColor black() { return genericGray(0, 1); }
-    static CGColor white() { return genericGray(1, 1); }
-    static CGColor clear() { return genericGray(0, 0); }
+    static constexpr CGColor genericRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
+        return {CGColorSpace::genericRGB(), {red, green, blue, alpha}};
+    }
+    static constexpr CGColor sRGB(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
+        return {CGColorSpace::sRGB(), {red, green, blue, alpha}};
+    }
+    static constexpr CGColor genericGray(CGFloat grey, CGFloat alpha) {
+        return {CGColorSpace::genericGray(), {grey, alpha, 0, 0}};
+    }
+    static constexpr CGColor black() { return genericGray(0, 1); }
+    static constexpr CGColor white() { return genericGray(1, 1); }
+    static constexpr CGColor clear() { return genericGray(0, 0); }
 
-    const CGColorSpace& colorSpace() const { return space_; }
+    constexpr CGColorSpace colorSpace() const { return space_; }
     // The components in the colour space's order, alpha last.
-    const std::vector<CGFloat>& components() const { return components_; }
-    CGFloat alpha() const { return components_.back(); }
+    constexpr std::span<const CGFloat> components() const {
+        return {components_.data(), std::size_t(space_.numberOfComponents())};
+    }
+    constexpr CGFloat alpha() const { return components().back(); }
 
     // The colour as Qt paints it: components clamped into 0…1 (not a number as 0), since
     // Qt has no meaning for others; the stored components stay as they were given.
     QColor toQColor() const;
 
-    friend bool operator==(const CGColor&, const CGColor&) = default;
+    // The same space and the same components (a component that is not a number equals nothing).
+    friend constexpr bool operator==(const CGColor& a, const CGColor& b) {
+        if (a.space_ != b.space_)
+            return false;
+        const auto x = a.components(), y = b.components();
+        return std::equal(x.begin(), x.end(), y.begin());
+    }
 
 private:
-    CGColor(CGColorSpace space, std::vector<CGFloat> components)
-        : space_(std::move(space)), components_(std::move(components)) {}
+    constexpr CGColor(CGColorSpace space, std::array<CGFloat, 4> components)
+        : space_(space), components_(components) {}
     CGColorSpace space_;
-    std::vector<CGFloat> components_;
+    std::array<CGFloat, 4> components_;
 };
 
 } // namespace platform
