@@ -4,9 +4,12 @@
 //   copies: N copies of the default frame line (1 × 1, weight 10, clear fill, erasing).
 //   varied: N frame lines cycling through five ratios and weights, every third with a
 //           translucent fill, every other one erasing, every seventh with a grid of 100 pixels.
-// The reference figure is the same paint of one frame line.
+// The reference figure is the same paint of one frame line. The canvas paints a 1200 × 800
+// picture, render() a PNG of 3000 × 2000; both paint on a thread of Qt's pool, as the editor and
+// the renderer do. render-per-line: what one more frame line costs each, over the paint of one.
 // hostile: the 100 × 100 overlay of one 1 × 1 frame line with a line every pixel both ways and
 //          weight -1e7 (its frame ten million pixels wide), then weight +1e9.
+#include "BenchDocuments.h"
 #include "BenchSupport.h"
 
 #include <CoreGraphicsRendering/SketchDrawing.h>
@@ -16,6 +19,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -44,19 +49,7 @@ std::unique_ptr<OverlayGen> copies(int n) {
 }
 
 std::unique_ptr<OverlayGen> varied(int n) {
-    const double shapes[][2] = {{1, 1}, {16, 9}, {4, 3}, {3, 2}, {9, 16}};
-    std::vector<AspectRatio> ratios;
-    ratios.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) {
-        const auto& s = shapes[i % 5];
-        const GridType grid = i % 7 == 0 ? GridType::pixels(100) : GridType::none();
-        AspectRatio r(s[0], s[1], Color(0.2, 0.5, 1, 1),
-                      i % 3 == 0 ? Color(0, 0, 0, 0.1) : Color::clear(), 2 + i % 10, grid, grid,
-                      std::nullopt);
-        r.clearParent = i % 2 == 0;
-        ratios.push_back(std::move(r));
-    }
-    return std::make_unique<OverlayGen>(3000, 2000, 0, Color::clear(), std::move(ratios));
+    return std::make_unique<OverlayGen>(3000, 2000, 0, Color::clear(), bench::variedFrameLines(n));
 }
 
 std::unique_ptr<OverlayGen> hostile(double weight) {
@@ -70,17 +63,23 @@ std::map<std::string, std::vector<double>> timings;
 using bench::median;
 using bench::millisecondsOf;
 
-// What the canvas does in a paint event: fit the overlay into a 1200 × 800 window and draw it
-// as one transparency layer.
+// What the canvas does for its picture: fit the overlay into a transparent 1200 × 800 picture
+// and draw it there, off the main thread (on a thread of Qt's pool, as the canvas draws an
+// overlay of many frame lines).
 void paintLikeTheCanvas(const OverlayGen& overlay, QImage& window) {
-    QPainter painter(&window);
-    painter.fillRect(window.rect(), Qt::gray);
-    painter.setRenderHint(QPainter::Antialiasing);
-    cgr::fitSketch(painter, overlay, QSizeF(window.size()));
-    platform::CGContext context(painter);
-    context.beginTransparencyLayer();
-    cgr::draw(context, overlay);
-    context.endTransparencyLayer();
+    QSemaphore done;
+    QThreadPool::globalInstance()->start([&] {
+        window.fill(Qt::transparent);
+        {
+            QPainter painter(&window);
+            painter.setRenderHint(QPainter::Antialiasing);
+            cgr::fitSketch(painter, overlay, QSizeF(window.size()));
+            platform::CGContext context(painter);
+            cgr::draw(context, overlay);
+        }
+        done.release();
+    });
+    done.acquire();
 }
 
 std::string key(const char* kind, const char* name, int n) {
@@ -159,6 +158,19 @@ int main(int argc, char** argv) {
                         name, median(timings[key(kind, name, 1)]),
                         median(timings[key(kind, name, 1000)]),
                         median(timings[key(kind, name, 10000)]));
+        }
+    }
+    // The cost of one more frame line: above the paint of one, per frame line added.
+    for (const char* name : {"copies", "varied"}) {
+        for (const int n : {1000, 10000}) {
+            const auto perLine = [&](const char* kind) {
+                return (median(timings[key(kind, name, n)]) - median(timings[key(kind, name, 1)])) *
+                       1000 / (n - 1);
+            };
+            const double canvasUs = perLine("canvas");
+            const double renderUs = perLine("render");
+            std::printf("render-per-line %s n=%d canvas_us=%.2f render_us=%.2f ratio=%.2f\n", name,
+                        n, canvasUs, renderUs, renderUs / canvasUs);
         }
     }
     for (const char* kind : {"canvas", "render"})

@@ -8,10 +8,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace cgr {
 
@@ -38,6 +42,35 @@ QString pathExtension(const QString& path) {
     const QString name = path.section('/', -1);
     const qsizetype dot = name.lastIndexOf('.');
     return dot > 0 ? name.mid(dot + 1) : QString();
+}
+
+// Runs `work` on a thread of Qt's global pool and waits for it. Qt's raster engine hands every
+// large fill to the threads of that pool and waits for them, unless it paints on one of them
+// already: painting there, a picture of many shapes costs one hand-off instead of one per
+// shape. When no thread of the pool is free, or this is one of them, `work` runs here.
+template <class F> void onPaintingThread(F&& work) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool || pool->contains(QThread::currentThread())) {
+        work();
+        return;
+    }
+    QSemaphore done;
+    std::exception_ptr failure;
+    const bool started = pool->tryStart([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    });
+    if (!started) {
+        work();
+        return;
+    }
+    done.acquire();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -94,11 +127,18 @@ platform::CGContext& CoreGraphicsRenderer::context() const {
         if (!bitmap)
             throw RenderError::failedToMakeImage();
         bitmap->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height_)});
-        paintAdded(*bitmap);
+        onPaintingThread([&] { paintAdded(*bitmap); });
         context_ = std::move(bitmap);
         added_.clear();
     }
     return *context_;
+}
+
+int CoreGraphicsRenderer::bandRows() const {
+    if (bandRows_)
+        return *bandRows_;
+    const std::int64_t fitting = bandBytes / (std::max<std::int64_t>(width_, 1) * 4);
+    return static_cast<int>(std::clamp<std::int64_t>(fitting, minimumBandRows, 1 << 20));
 }
 
 void CoreGraphicsRenderer::paintAdded(platform::CGContext& context) const {
@@ -140,7 +180,7 @@ QByteArray CoreGraphicsRenderer::render(FileType type) const {
 }
 
 QByteArray CoreGraphicsRenderer::renderPNGInBands() const {
-    const std::int64_t rows = std::min<std::int64_t>(bandRows_, height_);
+    const std::int64_t rows = std::min<std::int64_t>(bandRows(), height_);
     const auto bytesPerLine = static_cast<std::size_t>(width_) * 4;
     const std::unique_ptr<uchar, decltype(&std::free)> pixels(
         static_cast<uchar*>(std::calloc(static_cast<std::size_t>(rows), bytesPerLine)), &std::free);
@@ -148,23 +188,7 @@ QByteArray CoreGraphicsRenderer::renderPNGInBands() const {
         throw RenderError::failedToMakeImage();
     platform::PNGWriter writer(width_, height_, platform::PNGWriter::Layout::argbPremultiplied);
     try {
-        for (std::int64_t top = 0; top < height_; top += rows) {
-            const std::int64_t count = std::min(rows, height_ - top);
-            if (top > 0)
-                std::memset(pixels.get(), 0, static_cast<std::size_t>(count) * bytesPerLine);
-            {
-                const std::unique_ptr<platform::CGContext> band =
-                    platform::CGContext::makeBitmapBand(pixels.get(),
-                                                        static_cast<qsizetype>(bytesPerLine),
-                                                        width_, count, top, height_);
-                if (!band)
-                    throw RenderError::failedToMakeImage();
-                band->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height_)});
-                paintAdded(*band);
-            }
-            if (!writer.addRows(pixels.get(), static_cast<qsizetype>(bytesPerLine), count))
-                throw RenderError::failedToRenderPNGRepresentation();
-        }
+        onPaintingThread([&] { paintBands(writer, pixels.get(), rows); });
     } catch (const std::bad_alloc&) {
         throw RenderError::failedToMakeImage();
     }
@@ -172,6 +196,26 @@ QByteArray CoreGraphicsRenderer::renderPNGInBands() const {
     if (!bytes)
         throw RenderError::failedToRenderPNGRepresentation();
     return std::move(*bytes);
+}
+
+void CoreGraphicsRenderer::paintBands(platform::PNGWriter& writer, uchar* pixels,
+                                      std::int64_t rows) const {
+    const auto bytesPerLine = static_cast<std::size_t>(width_) * 4;
+    for (std::int64_t top = 0; top < height_; top += rows) {
+        const std::int64_t count = std::min(rows, height_ - top);
+        if (top > 0)
+            std::memset(pixels, 0, static_cast<std::size_t>(count) * bytesPerLine);
+        {
+            const std::unique_ptr<platform::CGContext> band = platform::CGContext::makeBitmapBand(
+                pixels, static_cast<qsizetype>(bytesPerLine), width_, count, top, height_);
+            if (!band)
+                throw RenderError::failedToMakeImage();
+            band->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height_)});
+            paintAdded(*band);
+        }
+        if (!writer.addRows(pixels, static_cast<qsizetype>(bytesPerLine), count))
+            throw RenderError::failedToRenderPNGRepresentation();
+    }
 }
 
 QString CoreGraphicsRenderer::filePath(FileType type, const QString& name, const QString& folder,

@@ -11,10 +11,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pictor {
 class Sketch;
+}
+namespace platform {
+class PNGWriter;
 }
 
 namespace cgr {
@@ -27,7 +31,9 @@ namespace cgr {
 // or an encoding other than PNG); until then the drawables added are kept, and the PNG path
 // paints them band by band into one small bitmap that it hands to the encoder row by row. So
 // a PNG of any size up to PNG's own limit takes memory in proportion to its width, and its
-// bytes are exactly those of the whole bitmap's encoding.
+// bytes are exactly those of the whole bitmap's encoding. The bitmaps the renderer makes are
+// painted on one thread of Qt's global pool while the caller waits, so that Qt's raster engine
+// paints every shape there instead of handing large fills to other threads shape by shape.
 class CoreGraphicsRenderer {
 public:
     using FileType = platform::NSBitmapImageRep::FileType;
@@ -85,10 +91,13 @@ public:
     // when the bitmap cannot be made (a side above CGContext::maximumBitmapSide, no memory).
     platform::CGContext& context() const;
 
-    // Rows that the PNG path paints at a time; at least 1.
-    int bandRows() const { return bandRows_; }
+    // Rows that the PNG path paints at a time; at least 1. By default as many as take
+    // bandBytes, and no fewer than minimumBandRows: every shape is visited once a band, so
+    // fewer bands cost less, and the memory of a band stays the same at every width.
+    int bandRows() const;
     void setBandRows(int rows) { bandRows_ = std::max(rows, 1); }
-    static constexpr int defaultBandRows = 64;
+    static constexpr std::int64_t bandBytes = std::int64_t(4) << 20;
+    static constexpr int minimumBandRows = 64;
 
     // Paints the shape's CoreGraphics form (its debugging form when `debug`); a drawable
     // without one is skipped.
@@ -123,11 +132,14 @@ private:
 
     void paintAdded(platform::CGContext& context) const;
     QByteArray renderPNGInBands() const;
+    // Paints the picture band after band into `pixels` (room for `rows` rows) and hands each
+    // band to the writer.
+    void paintBands(platform::PNGWriter& writer, uchar* pixels, std::int64_t rows) const;
 
     std::int64_t width_;
     std::int64_t height_;
     bool debug_;
-    int bandRows_ = defaultBandRows;
+    std::optional<int> bandRows_;
     mutable std::shared_ptr<platform::CGContext> context_;
     mutable std::vector<Added> added_;
 };

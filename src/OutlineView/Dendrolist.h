@@ -51,7 +51,8 @@ public:
     }
 
     // Loads the container from the outline's bundle and connects a new coordinator to its tree
-    // view, with every row expanded. The container owns the coordinator.
+    // view, with every row expanded and the rows in view given their widgets. The container owns
+    // the coordinator.
     UIOutlineView* makeNSView() { return makeNSView(outlineBundle()); }
 
     UIOutlineView* makeNSView(const platform::Bundle& bundle) {
@@ -71,6 +72,7 @@ public:
         coordinator->setParent(view);
         coordinator->attach(outline);
         outline->expandAll();
+        coordinator->updateRowViews();
         container_ = view;
         coordinator_ = coordinator;
         return view;
