@@ -173,6 +173,13 @@ void Grid::draw(pictor::DrawingContext& context) const {
     context.addShape(baseRect);
 }
 
+bool Grid::paintsNothing() const {
+    if (!plan_ || baseRect.rotation.radians() != 0)
+        return false;
+    const PaintPlan::Hidden hidden = plan_->hidden(planIndex_);
+    return hidden.area && hidden.outline && hidden.lines;
+}
+
 void Grid::draw(platform::CGContext& context) const {
     const cgr::DeviceView view = cgr::DeviceView::of(context);
     if (view.empty)
@@ -193,7 +200,9 @@ void Grid::draw(platform::CGContext& context) const {
     if (!upright) {
         cgr::draw(baseRect, context);
     } else {
-        if (!hidden.area)
+        // A fill of no alpha changes no pixel.
+        const std::optional<platform::CGColor> fill = context.fillColor();
+        if (!hidden.area && !(fill && fill->alpha() <= 0))
             paintArea([&](const platform::CGRect& r) { cgr::fillRect(context, r, view); });
         if (!hidden.outline)
             cgr::strokeRect(context, rect, view);
