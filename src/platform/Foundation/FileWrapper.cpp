@@ -242,7 +242,12 @@ public:
 
     std::vector<RefusedAttribute> write() {
         removeLeftovers(nativeFolder_, prefix_);
-        replacing_ = ::stat(nativePath_.constData(), &existing_) == 0;
+        // The name itself, not what a link there points to: a link is replaced by a regular file
+        // with the mode of a new one.
+        struct stat existing {};
+        replacing_ = ::lstat(nativePath_.constData(), &existing) == 0;
+        if (replacing_ && S_ISREG(existing.st_mode))
+            keptMode_ = existing.st_mode & 07777;
         if (writeUnnamed())
             return refused_;
         writeNamed();
@@ -259,8 +264,8 @@ private:
     // Mode, contents and attributes into the open file, then flushed to disk.
     void fill(int fd, bool createdWithUmask) {
         refused_.clear();
-        const bool chmodFailed = replacing_
-                                     ? fchmod(fd, existing_.st_mode & 07777) != 0
+        const bool chmodFailed = keptMode_
+                                     ? fchmod(fd, *keptMode_) != 0
                                      : !createdWithUmask && fchmod(fd, 0666 & ~currentUmask()) != 0;
         if (chmodFailed && errno != EPERM)
             fail(errno);
@@ -371,7 +376,7 @@ private:
     const std::vector<ExtendedAttribute>& attributes_;
     Durability durability_;
     bool replacing_ = false;
-    struct stat existing_ {};
+    std::optional<mode_t> keptMode_; // the permissions of the regular file being replaced
     std::vector<RefusedAttribute> refused_;
 };
 

@@ -103,10 +103,10 @@ enum class Durability { flushed, cached };
 // attributes and is flushed to disk; it gets a name only at the end, when it is linked in and
 // renamed over path, so a crash leaves no temporary file behind (elsewhere a hidden named
 // temporary stands in, and a later write of the same file removes what a killed writer left).
-// The new file keeps the permissions of the file it replaces; a new file gets 0666 less the
-// umask. On failure nothing at path changes, no temporary file stays, and AtomicWriteError is
-// thrown. Gives the optional attributes that the file system refused. A cached write is as atomic
-// but is not flushed to the disk.
+// The new file keeps the permissions of the regular file it replaces; a new file, and one that
+// replaces a link (which is never followed), gets 0666 less the umask. On failure nothing at path
+// changes, no temporary file stays, and AtomicWriteError is thrown. Gives the optional attributes
+// that the file system refused. A cached write is as atomic but is not flushed to the disk.
 std::vector<RefusedAttribute> writeAtomically(const QString& path, const QByteArray& contents,
                                               const std::vector<ExtendedAttribute>& attributes = {},
                                               Durability durability = Durability::flushed);
