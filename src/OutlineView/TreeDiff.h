@@ -114,7 +114,7 @@ std::vector<DiffAction<int, E>> calculateDiff(const std::vector<E>& old,
             if (listed.insert(id).second)
                 all.push_back(id);
 
-    const Parent noParent = std::make_shared<const std::optional<E>>();
+    Parent noParent = std::make_shared<const std::optional<E>>();
     std::unordered_map<const E*, Parent> copies;
     const auto parentCopy = [&](const E* parent) {
         if (!parent)

@@ -23,6 +23,14 @@ PaintPlan::Frame frame(double w, double h, double weight, bool erases, bool opaq
     return {w, h, weight, erases, opaqueFill, opaqueStroke, rows, GridType::none()};
 }
 
+PaintPlan finishedPlan(const std::vector<PaintPlan::Frame>& frames) {
+    PaintPlan plan;
+    for (const auto& f : frames)
+        plan.add(f);
+    plan.finish();
+    return plan;
+}
+
 TEST(PaintPlan, HidesWhatLaterFrameLinesEraseOrCover) {
     const struct {
         const char* name;
@@ -58,10 +66,7 @@ TEST(PaintPlan, HidesWhatLaterFrameLinesEraseOrCover) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PaintPlan plan;
-        for (const auto& f : c.frames)
-            plan.add(f);
-        plan.finish();
+        const PaintPlan plan = finishedPlan(c.frames);
         const PaintPlan::Hidden h = plan.hidden(0);
         EXPECT_EQ(h.area, c.first.area);
         EXPECT_EQ(h.outline, c.first.outline);
@@ -116,11 +121,7 @@ TEST(PaintPlan, LeavesOutThePartOfAnAreaThatLaterErasesCoverWhole) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PaintPlan plan;
-        for (const auto& f : c.frames)
-            plan.add(f);
-        plan.finish();
-        const PaintPlan::Hidden h = plan.hidden(0);
+        const PaintPlan::Hidden h = finishedPlan(c.frames).hidden(0);
         EXPECT_EQ(std::max(h.areaCoverHalfWidth, -1.0), c.coverHalfWidth);
         EXPECT_EQ(std::max(h.areaCoverHalfHeight, -1.0), c.coverHalfHeight);
     }
