@@ -10,15 +10,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace pictor {
 class Sketch;
-}
-namespace platform {
-class PNGWriter;
 }
 
 namespace cgr {
@@ -29,11 +27,11 @@ namespace cgr {
 //
 // Without a context handed in, the bitmap is made only when a caller asks for it (context(),
 // or an encoding other than PNG); until then the drawables added are kept, and the PNG path
-// paints them band by band into one small bitmap that it hands to the encoder row by row. So
-// a PNG of any size up to PNG's own limit takes memory in proportion to its width, and its
-// bytes are exactly those of the whole bitmap's encoding. The bitmaps the renderer makes are
-// painted on one thread of Qt's global pool while the caller waits, so that Qt's raster engine
-// paints every shape there instead of handing large fills to other threads shape by shape.
+// paints them band by band into one bitmap of a band (see bandRows) that it hands to the encoder
+// row by row. So a PNG of any size up to PNG's own limit takes the memory of a band, whatever its
+// height, and its bytes are exactly those of the whole bitmap's encoding. The bitmaps the renderer
+// makes are painted on one thread of Qt's global pool while the caller waits, so that Qt's raster
+// engine paints every shape there instead of handing large fills to other threads shape by shape.
 class CoreGraphicsRenderer {
 public:
     using FileType = platform::NSBitmapImageRep::FileType;
@@ -108,6 +106,12 @@ public:
 
     // The picture painted so far, encoded in `type`. Throws RenderError. Painting may go on.
     QByteArray render(FileType type) const;
+    // The same PNG, with `chunksBeforeImageData` (whole chunks) before its image data, handed to
+    // `write` piece by piece as it is encoded, so that only a band and about an image data chunk
+    // are in memory at a time. `write` is called on the thread that paints (see above) while the
+    // caller waits. Throws RenderError, or what `write` throws.
+    void renderPNG(const std::function<void(const QByteArray&)>& write,
+                   const QByteArray& chunksBeforeImageData = {}) const;
 
     // Write the encoding to the file `path`, replacing it; its folder is created first.
     // Throw RenderError, or platform::Error when the folder or the file cannot be written.
@@ -131,10 +135,8 @@ private:
     };
 
     void paintAdded(platform::CGContext& context) const;
-    QByteArray renderPNGInBands() const;
-    // Paints the picture band after band into `pixels` (room for `rows` rows) and hands each
-    // band to the writer.
-    void paintBands(platform::PNGWriter& writer, uchar* pixels, std::int64_t rows) const;
+    void renderPNGInBands(const std::function<void(const QByteArray&)>& write,
+                          const QByteArray& chunksBeforeImageData) const;
 
     std::int64_t width_;
     std::int64_t height_;

@@ -145,22 +145,6 @@ mode_t currentUmask() {
     return 022;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, std::size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Temporary files of a target are named ".<name>.~<pid>-<6 characters>" beside it; the name is
 // cut to 64 UTF-16 units (not inside a surrogate pair) to stay within the length limit.
 QByteArray temporaryPrefix(const QString& fileName) {
@@ -233,7 +217,7 @@ private:
 
 class AtomicWriter {
 public:
-    AtomicWriter(const QString& path, const QByteArray& contents,
+    AtomicWriter(const QString& path, const FileContentsWriter& contents,
                  const std::vector<ExtendedAttribute>& attributes, Durability durability)
         : path_(QFileInfo(path).absoluteFilePath()), folder_(folderOf(path_)),
           nativePath_(QFile::encodeName(path_)), nativeFolder_(QFile::encodeName(folder_)),
@@ -269,8 +253,10 @@ private:
                                      : !createdWithUmask && fchmod(fd, 0666 & ~currentUmask()) != 0;
         if (chmodFailed && errno != EPERM)
             fail(errno);
-        if (!writeAll(fd, contents_))
-            fail(errno);
+        contents_([&](const QByteArray& bytes) {
+            if (!writeAll(fd, bytes))
+                fail(errno);
+        });
         for (const ExtendedAttribute& a : attributes_) {
             const QByteArray native = userPrefix + a.name.toUtf8();
             if (fsetxattr(fd, native.constData(), a.value.constData(), std::size_t(a.value.size()),
@@ -372,7 +358,7 @@ private:
 
     QString path_, folder_;
     QByteArray nativePath_, nativeFolder_, prefix_;
-    const QByteArray& contents_;
+    const FileContentsWriter& contents_;
     const std::vector<ExtendedAttribute>& attributes_;
     Durability durability_;
     bool replacing_ = false;
@@ -396,6 +382,20 @@ FileWrapper FileWrapper::regularFile(QByteArray contents) {
     FileWrapper wrapper;
     wrapper.contents_ = std::move(contents);
     return wrapper;
+}
+
+FileWrapper FileWrapper::regularFile(FileContentsWriter writer) {
+    FileWrapper wrapper;
+    wrapper.writer_ = std::move(writer);
+    return wrapper;
+}
+
+std::optional<QByteArray> FileWrapper::regularFileContents() const {
+    if (contents_ || !writer_)
+        return contents_;
+    QByteArray contents;
+    writer_([&](const QByteArray& bytes) { contents.append(bytes); });
+    return contents;
 }
 
 FileWrapper FileWrapper::read(const QString& path) {
@@ -426,7 +426,15 @@ FileWrapper FileWrapper::read(const QString& path) {
 std::vector<RefusedAttribute> writeAtomically(const QString& path, const QByteArray& contents,
                                               const std::vector<ExtendedAttribute>& attributes,
                                               Durability durability) {
-    return AtomicWriter(path, contents, attributes, durability).write();
+    return writeAtomically(
+        path, [&](const std::function<void(const QByteArray&)>& write) { write(contents); },
+        attributes, durability);
+}
+
+std::vector<RefusedAttribute> writeAtomically(const QString& path, const FileContentsWriter& writer,
+                                              const std::vector<ExtendedAttribute>& attributes,
+                                              Durability durability) {
+    return AtomicWriter(path, writer, attributes, durability).write();
 }
 
 void createDirectory(const QString& path) {
@@ -449,7 +457,7 @@ void createDirectory(const QString& path) {
 }
 
 void FileWrapper::write(const QString& path) const {
-    if (!contents_)
+    if (!isRegularFile())
         cannotSave(path, QStringLiteral("Only regular files can be written."));
 
     // Check the attributes before touching the disk.
@@ -469,7 +477,10 @@ void FileWrapper::write(const QString& path) const {
         }
     }
 
-    for (const RefusedAttribute& refused : writeAtomically(path, *contents_, extended))
+    const std::vector<RefusedAttribute> refusals = contents_
+                                                       ? writeAtomically(path, *contents_, extended)
+                                                       : writeAtomically(path, writer_, extended);
+    for (const RefusedAttribute& refused : refusals)
         qCWarning(systemLog).noquote()
             << QStringLiteral("Saved %1 without its extended attribute “%2”: %3")
                    .arg(path, refused.name, attributeFailure(folderOf(path), refused));

@@ -80,6 +80,22 @@ TEST(FileWrapper, PlainFileHasNoExtendedAttributesEntry) {
     EXPECT_FALSE(back.fileAttributes().contains(FileWrapper::extendedAttributesKey));
 }
 
+TEST(FileWrapper, ContentsOfAWriterAreMadeAsTheyAreWrittenOrRead) {
+    const QString path = testsupport::temporaryDirectory() + QStringLiteral("/made.png");
+    const FileWrapper made =
+        FileWrapper::regularFile([](const std::function<void(const QByteArray&)>& write) {
+            write("head ");
+            write(QByteArray(1 << 20, 'x'));
+            write(QByteArray());
+            write(" end");
+        });
+    const QByteArray expected = "head " + QByteArray(1 << 20, 'x') + " end";
+    EXPECT_TRUE(made.isRegularFile());
+    EXPECT_EQ(made.regularFileContents(), expected);
+    made.write(path);
+    EXPECT_EQ(fileContents(path), expected);
+}
+
 TEST(FileWrapper, ReplacingKeepsAFilesPermissionsNotThoseOfALinksTarget) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -155,6 +171,14 @@ TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
          wrapperWith("new", Dictionary({{attributeName, Value(QStringLiteral("text"))}})),
          "vistrel.aspect-ratio"},
         {"no contents", FileWrapper(), "regular"},
+        // Contents made while they are written: the writer's error ends the write.
+        {"contents writer fails part way",
+         FileWrapper::regularFile([](const std::function<void(const QByteArray&)>& write) {
+             write(QByteArray(300000, 'n'));
+             throw FileWrapperError(QStringLiteral("The file “export.png” couldn’t be saved."),
+                                    QStringLiteral("The picture ran out."));
+         }),
+         "The picture ran out."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,9 +1,8 @@
-#include "FunctionProvider.h"
-
 #include <platform/QuickLook/QLPreviewProvider.h>
 
 #include <gtest/gtest.h>
 
+#include <FunctionProvider.h>
 #include <atomic>
 #include <chrono>
 #include <future>
