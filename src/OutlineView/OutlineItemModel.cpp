@@ -279,8 +279,10 @@ void OutlineItemModel::updateRowViews() {
         if (index.isValid() && !view_->indexWidget(index))
             installRowView(index);
     }
-    if (rowsWithViews_.size() > 4 * margin + rowsInView())
+    if (rowsWithViews_.size() > 4 * margin + rowsInView() && !trimScheduled_) {
+        trimScheduled_ = true;
         QTimer::singleShot(0, this, &OutlineItemModel::trimRowViews);
+    }
 }
 
 void OutlineItemModel::scheduleRowViews() {
@@ -307,6 +309,7 @@ bool OutlineItemModel::keepsRowView(QWidget* widget, const QModelIndex& index) c
 
 // Runs from the event loop, never inside a handler of the widgets it takes.
 void OutlineItemModel::trimRowViews() {
+    trimScheduled_ = false;
     if (!view_)
         return;
     const int margin = std::max(nearRows, rowsInView());

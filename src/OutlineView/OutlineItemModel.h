@@ -179,6 +179,7 @@ private:
     QSet<QUuid> rowsWithViews_;
     QSize rowSize_;
     bool rowViewsScheduled_ = false;
+    bool trimScheduled_ = false;
 };
 
 } // namespace outline
