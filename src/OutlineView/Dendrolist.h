@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -71,7 +72,11 @@ public:
         auto* coordinator = makeCoordinator();
         coordinator->setParent(view);
         coordinator->attach(outline);
-        outline->expandAll();
+        // Laying out a long flat list again for nothing to expand is left out.
+        const OutlineRows& rows = coordinator->shownRows();
+        if (std::any_of(rows.begin(), rows.end(),
+                        [](const OutlineRow& row) { return row.children.has_value(); }))
+            outline->expandAll();
         coordinator->updateRowViews();
         container_ = view;
         coordinator_ = coordinator;
