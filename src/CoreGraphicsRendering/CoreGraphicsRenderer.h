@@ -36,6 +36,8 @@ class CoreGraphicsRenderer {
 public:
     using FileType = platform::NSBitmapImageRep::FileType;
 
+    // Says what went wrong: "The picture could not be made." (or "… encoded."), and as the
+    // failure reason which value was refused and the range it must lie in, where there is one.
     class RenderError : public platform::Error {
     public:
         enum class Kind { dimensionIsZero, failedToMakeImage, failedToRenderPNGRepresentation };
@@ -45,25 +47,34 @@ public:
             return RenderError(Kind::dimensionIsZero, width, height);
         }
         // No picture could be had: the context has no bitmap, or no bitmap could be made for
-        // the size (not finite, too large for memory).
-        static RenderError failedToMakeImage() { return RenderError(Kind::failedToMakeImage); }
+        // the size (not finite, too large for memory); `reason` says which.
+        static RenderError failedToMakeImage(std::optional<QString> reason = std::nullopt) {
+            return RenderError(Kind::failedToMakeImage, 0, 0, std::move(reason));
+        }
         // The picture could not be encoded in the file type asked for.
-        static RenderError failedToRenderPNGRepresentation() {
-            return RenderError(Kind::failedToRenderPNGRepresentation);
+        static RenderError
+        failedToRenderPNGRepresentation(std::optional<QString> reason = std::nullopt) {
+            return RenderError(Kind::failedToRenderPNGRepresentation, 0, 0, std::move(reason));
         }
 
         Kind kind() const { return kind_; }
         std::int64_t width() const { return width_; }
         std::int64_t height() const { return height_; }
+        // Compares the case and its sides, not the texts.
         friend bool operator==(const RenderError& a, const RenderError& b) {
             return a.kind_ == b.kind_ && a.width_ == b.width_ && a.height_ == b.height_;
         }
 
+        std::optional<QString> errorDescription() const override;
+        std::optional<QString> failureReason() const override;
+
     private:
-        explicit RenderError(Kind kind, std::int64_t width = 0, std::int64_t height = 0)
-            : kind_(kind), width_(width), height_(height) {}
+        explicit RenderError(Kind kind, std::int64_t width = 0, std::int64_t height = 0,
+                             std::optional<QString> reason = std::nullopt)
+            : kind_(kind), width_(width), height_(height), reason_(std::move(reason)) {}
         Kind kind_;
         std::int64_t width_, height_;
+        std::optional<QString> reason_;
     };
 
     // A picture of width × height pixels: into `context` as it comes (no transform added,

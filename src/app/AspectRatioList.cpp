@@ -100,7 +100,7 @@ AspectRatioList::AspectRatioList(OverlayGen& overlay,
     layout->addWidget(container, 1);
 
     addFrameLineAction_ =
-        menu_->addAction(platform::systemImage(QStringLiteral("plus")), tr("Add Frame Line"));
+        menu_->addAction(platform::systemImage(QStringLiteral("plus")), tr("&Add Frame Line"));
     connect(addFrameLineAction_, &QAction::triggered, this, &AspectRatioList::addFrameLine);
     QTreeView* tree = outlineView();
     tree->setItemDelegate(new FocusMarkDelegate(tree));

@@ -261,7 +261,10 @@ QSize ThumbnailHost::fittedSize(CGSize contextSize, int size) {
     const double w = contextSize.width, h = contextSize.height;
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
         throw ThumbnailError(
-            QStringLiteral("The overlay's size %1 × %2 cannot be drawn.").arg(w).arg(h));
+            QStringLiteral("The overlay's size %1 × %2 cannot be drawn: its width and height "
+                           "must be finite numbers above 0.")
+                .arg(w)
+                .arg(h));
     const double scale = std::min(size / w, size / h);
     const auto side = [&](double length) {
         const double pixels = std::round(length * scale);

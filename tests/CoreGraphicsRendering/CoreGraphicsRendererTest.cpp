@@ -108,23 +108,41 @@ TEST(CoreGraphicsRenderer, TakesWholePixelsFromTheSketchSize) {
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    // Each error says which side is out of what range.
+    const QString range = QStringLiteral("Each side must be from 1 to 2147483647 pixels.");
     const struct {
         double w, h;
         RenderError error;
+        QString reason;
     } cases[] = {
-        {0.5, 100, RenderError::dimensionIsZero(0, 100)},
-        {-10, 10, RenderError::dimensionIsZero(-10, 10)},
-        {-0.5, 3, RenderError::dimensionIsZero(0, 3)},
-        {nan, 10, RenderError::failedToMakeImage()},
-        {10, inf, RenderError::failedToMakeImage()},
-        {1e30, 10, RenderError::failedToMakeImage()},
-        {3e9, 10, RenderError::failedToMakeImage()}, // beyond PNG's side
+        {0.5, 100, RenderError::dimensionIsZero(0, 100),
+         "The picture would be 0 × 100 pixels: its width is below 1 pixel. " + range},
+        {-10, 10, RenderError::dimensionIsZero(-10, 10),
+         "The picture would be -10 × 10 pixels: its width is below 1 pixel. " + range},
+        {-0.5, 0, RenderError::dimensionIsZero(0, 0),
+         "The picture would be 0 × 0 pixels: its width is below 1 pixel and its height is "
+         "below 1 pixel. " +
+             range},
+        {nan, 10, RenderError::failedToMakeImage(),
+         "The width, nan, is not a number of pixels a picture can have. " + range},
+        {10, inf, RenderError::failedToMakeImage(),
+         "The height, inf, is not a number of pixels a picture can have. " + range},
+        {1e30, 10, RenderError::failedToMakeImage(),
+         "The width, 1e+30, is not a number of pixels a picture can have. " + range},
+        {3e9, 10, RenderError::failedToMakeImage(),
+         "The picture would be 3000000000 × 10 pixels: its width is above 2147483647 pixels. " +
+             range},
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(errorOf([&] {
-                        CoreGraphicsRenderer(TestSketch(Size(c.w, c.h, 0), EmptyDrawable()));
-                    }) == c.error)
-            << c.w << " x " << c.h;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+        const RenderError error =
+            errorOf([&] { CoreGraphicsRenderer(TestSketch(Size(c.w, c.h, 0), EmptyDrawable())); });
+        EXPECT_TRUE(error == c.error);
+        EXPECT_EQ(error.localizedDescription(), QStringLiteral("The picture could not be made."));
+        EXPECT_EQ(error.failureReason(), c.reason);
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .startsWith("The picture could not be made.\n" + c.reason + '\n'));
+    }
     EXPECT_TRUE(errorOf([] { CoreGraphicsRenderer(0, 5); }) == RenderError::dimensionIsZero(0, 5));
 }
 
@@ -194,8 +212,11 @@ TEST(CoreGraphicsRenderer, RenderLeavesTheContextPaintable) {
     EXPECT_NE(before, after);
     EXPECT_EQ(QImage::fromData(after).pixel(0, 0), 0xffff0000);
     EXPECT_FALSE(r.render(FileType::bmp).isEmpty());
-    EXPECT_TRUE(errorOf([&] { r.render(FileType::gif); }) ==
-                RenderError::failedToRenderPNGRepresentation());
+    const RenderError gif = errorOf([&] { r.render(FileType::gif); });
+    EXPECT_TRUE(gif == RenderError::failedToRenderPNGRepresentation());
+    EXPECT_EQ(gif.localizedDescription(), QStringLiteral("The picture could not be encoded."));
+    EXPECT_EQ(gif.failureReason(),
+              QStringLiteral("The picture of 2 × 1 pixels could not be encoded as GIF."));
 }
 
 TEST(CoreGraphicsRenderer, WritesNamedFilesIntoTheirTypesFolder) {

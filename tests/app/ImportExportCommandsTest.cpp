@@ -1,6 +1,7 @@
 #include "DesktopKeyBindings.h"
 #include "FrameLines.h"
 #include "LogCapture.h"
+#include "MenuItems.h"
 #include "ModalDialogs.h"
 #include "OtherUser.h"
 #include "ScopedVariable.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,12 +95,8 @@ protected:
         return *static_cast<ContentView*>(w->centralWidget());
     }
     static QAction* fileItem(DocumentWindow* w, const QString& title) {
-        for (QAction* menu : w->menuBar()->actions())
-            if (menu->text() == "&File")
-                for (QAction* item : menu->menu()->actions())
-                    if (item->text() == title)
-                        return item;
-        return nullptr;
+        QMenu* file = testsupport::menuNamed(*w->menuBar(), "File");
+        return file ? testsupport::menuItem(*file, title) : nullptr;
     }
     static void setAsOverlay(DocumentWindow* w) {
         activate(w);

@@ -59,6 +59,12 @@ std::optional<QString> DecodingError::errorDescription() const {
     return QStringLiteral("The data couldn’t be read because it isn’t in the correct format.");
 }
 
+std::optional<QString> DecodingError::failureReason() const {
+    if (context_.underlyingError)
+        return context_.underlyingError->localizedDescription();
+    return std::nullopt;
+}
+
 QString DecodingError::debugText() const {
     QStringList keys;
     for (const CodingKey& key : context_.codingPath)
