@@ -1,7 +1,7 @@
 #include "OutlineItemModel.h"
 
-#include "Collection.h"
 #include "TreeDiff.h"
+#include "TreeOperations.h"
 
 #include <platform/Foundation/Describe.h>
 #include <platform/Foundation/UUID.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Collection.h"
 #include "DiffAction.h"
+#include "TreeOperations.h"
 
 #include <QHashFunctions>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Collection.h"
 #include "OutlineItemModel.h"
 #include "TextForm.h"
+#include "TreeOperations.h"
 
 #include <platform/Foundation/Binding.h>
 #include <platform/Foundation/UUID.h>

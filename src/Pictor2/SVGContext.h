@@ -2,8 +2,8 @@
 
 #include "Drawable.h"
 #include "SVGAttribute.h"
+#include "SVGAttributeText.h"
 #include "SVGDrawable.h"
-#include "XMLElement.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "XMLElement.h"
+#include "SVGAttributeText.h"
 
 #include <optional>
 

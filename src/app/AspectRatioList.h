@@ -1,6 +1,6 @@
 #pragma once
 
-#include <OutlineView/Dendrolist.h>
+#include <OutlineView/OutlineView.h>
 #include <overlay/AspectRatio.h>
 #include <overlay/OverlayGen.h>
 #include <platform/Foundation/Binding.h>

@@ -1,6 +1,6 @@
 #include "OverlayTreeEdits.h"
 
-#include <OutlineView/Collection.h>
+#include <OutlineView/TreeOperations.h>
 #include <overlay/OverlayGen.h>
 
 namespace vistrels {

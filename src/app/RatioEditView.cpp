@@ -7,7 +7,7 @@
 #include "OverlayTreeEdits.h"
 
 #include <KXExtensions/LabelledView.h>
-#include <OutlineView/Collection.h>
+#include <OutlineView/TreeOperations.h>
 #include <overlay/OverlayGen.h>
 #include <platform/AppKit/NumberField.h>
 #include <platform/AppKit/SystemImage.h>

@@ -1,8 +1,8 @@
 #include "FrameLines.h"
 
-#include <OutlineView/Collection.h>
-#include <OutlineView/Dendrolist.h>
+#include <OutlineView/OutlineView.h>
 #include <OutlineView/TreeDiff.h>
+#include <OutlineView/TreeOperations.h>
 #include <overlay/AspectRatio.h>
 #include <platform/Foundation/Binding.h>
 

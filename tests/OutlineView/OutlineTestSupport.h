@@ -3,7 +3,7 @@
 #include "LogCapture.h"
 #include "TestTree.h"
 
-#include <OutlineView/Dendrolist.h>
+#include <OutlineView/OutlineView.h>
 #include <OutlineView/UIOutlineViewData.h>
 #include <platform/Foundation/Binding.h>
 

@@ -1,4 +1,4 @@
-#include <OutlineView/Dendrolist.h>
+#include <OutlineView/OutlineView.h>
 #include <OutlineView/UIOutlineView.h>
 #include <platform/Foundation/Bundle.h>
 

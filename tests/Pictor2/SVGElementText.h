@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Pictor2/XMLElement.h>
+#include <Pictor2/SVGAttributeText.h>
 
 #include <QString>
 

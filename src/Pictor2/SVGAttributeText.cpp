@@ -1,4 +1,4 @@
-#include "XMLElement.h"
+#include "SVGAttributeText.h"
 
 #include "Vector.h"
 

@@ -1,6 +1,6 @@
 #include "TestTree.h"
 
-#include <OutlineView/Collection.h>
+#include <OutlineView/TreeOperations.h>
 
 #include <gtest/gtest.h>
 

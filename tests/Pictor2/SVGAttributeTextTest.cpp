@@ -1,8 +1,8 @@
 #include "QtPrinters.h"
 #include "XMLAttributes.h"
 
+#include <Pictor2/SVGAttributeText.h>
 #include <Pictor2/Vector.h>
-#include <Pictor2/XMLElement.h>
 
 #include <gtest/gtest.h>
 

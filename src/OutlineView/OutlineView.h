@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Collection.h"
 #include "TreeDiff.h"
+#include "TreeOperations.h"
 #include "UIOutlineView.h"
 #include "UIOutlineViewData.h"
 

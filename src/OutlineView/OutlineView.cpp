@@ -1,4 +1,4 @@
-#include "Dendrolist.h"
+#include "OutlineView.h"
 
 #include <platform/Foundation/Bundle.h>
 
