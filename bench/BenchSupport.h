@@ -2,6 +2,8 @@
 
 // Helpers the benchmark programs share.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -28,6 +30,14 @@ template <class F> double millisecondsOf(F&& f) {
     f();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+// Runs the benchmarks the command line selects (Google Benchmark's own flags), before the
+// program prints its summary lines.
+inline void runBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
 }
 
 } // namespace bench

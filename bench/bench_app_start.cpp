@@ -45,9 +45,7 @@ int main(int argc, char** argv) {
         qputenv(name, QFile::encodeName(home.filePath(QString::fromLatin1(name))));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     const double ours = bench::median(ms["ours"]), hello = bench::median(ms["hello"]),
                  libraries = bench::median(ms["hello_libraries"]);
     std::printf("app-start ours_ms=%.1f widgets_hello_ms=%.1f widgets_hello_with_libraries_ms=%.1f "

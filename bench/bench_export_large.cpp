@@ -222,9 +222,7 @@ int main(int argc, char** argv) {
                      QString::fromLocal8Bit(argv[4]));
     }
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     for (int i = 0; i < tall; ++i) {
         const Picture& picture = pictures[i];
         Figures& ours = figures[std::string("ours") + picture.name];

@@ -272,9 +272,7 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir temporary;
     folder = &temporary;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     for (const int lines : sizes)
         std::printf("open-large lines=%d ms=%.1f overlay_ms=%.1f main_cpu_ms=%.1f\n", lines,
                     bench::median(figures[lines].openMs), bench::median(figures[lines].overlayMs),

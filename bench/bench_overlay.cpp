@@ -103,9 +103,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     folder = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     for (const char* name : {"default", "heavy", "qt_default", "qt_heavy"})
         std::printf("%-10s paint + encode + write %.2f ms (median), zlib level %s, %lld bytes\n",
                     name, median(timings[name]), bench::zlibLevelOf(written[name]),

@@ -186,9 +186,7 @@ BENCHMARK_CAPTURE(render, varied, "varied", varied)
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     for (const char* kind : {"canvas", "render"}) {
         for (const char* name : {"copies", "varied"}) {
             std::printf("overlay-paint %s %s one_ms=%.2f n1000_ms=%.2f n10000_ms=%.2f\n", kind,

@@ -8,6 +8,8 @@
 //               4 MB, and of 10 000, 40 000 and 100 000 frame lines, binary, XML and in a PNG.
 // The small files are read in this process (Google Benchmark); every file is read once in a
 // fresh process, as a user's application meets it, with that process's peak memory.
+#include "BenchSupport.h"
+
 #include <platform/CoreGraphics/PNGEncoder.h>
 #include <platform/CoreGraphics/PNGText.h>
 #include <platform/Foundation/PropertyList.h>
@@ -318,9 +320,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
         return readOnce(argv[2]);
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     QTemporaryDir folder;
     for (const auto& [name, bytes] : files()) {
         const QString path = folder.filePath(QString::fromStdString(name) + ".plist");

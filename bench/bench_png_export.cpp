@@ -87,9 +87,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     folder = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
     for (const char* name : {"ours", "qt", "qt_fast"}) {
         const Figures& f = figures[name];
         std::printf("%-8s paint + encode + write %.2f ms (median), zlib level %s, %lld bytes\n",

@@ -343,9 +343,7 @@ int main(int argc, char** argv) {
     f.dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP"));
     makeFiles(f);
     std::printf("files in %s\n", qPrintable(f.dir.path()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::runBenchmarks(argc, argv);
 
     const double ours = median(ms["ours"]), gdk = median(ms["gdk"]),
                  million = median(ms["million"]);
