@@ -4,6 +4,7 @@
 
 #include <platform/Foundation/Describe.h>
 #include <platform/Foundation/Error.h>
+#include <platform/Foundation/AtomicWriter.h>
 #include <platform/Foundation/FileWrapper.h>
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include <CaptureOne/CaptureOne.h>
 #include <overlay/OverlayGen.h>
 #include <platform/AppKit/Alert.h>
-#include <platform/Foundation/FileWrapper.h>
+#include <platform/Foundation/AtomicWriter.h>
 #include <platform/Foundation/TemporaryDirectory.h>
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include <platform/CoreGraphics/PNGEncoder.h>
 #include <platform/Foundation/Coding.h>
 #include <platform/Foundation/FileDescriptor.h>
-#include <platform/Foundation/FileWrapper.h>
+#include <platform/Foundation/FileWrapperError.h>
 #include <platform/QuickLook/QLPreviewProvider.h>
 
 #include <QFile>
@@ -84,11 +84,9 @@ void checkFile(const QString& path) {
 }
 
 [[noreturn]] void cannotSave(const QString& path, int error) {
-    const QFileInfo info(path);
-    throw platform::FileWrapperError(
-        QStringLiteral("The file “%1” couldn’t be saved.").arg(info.fileName()),
-        QStringLiteral("%1: %2.").arg(info.absolutePath(),
-                                      QString::fromLocal8Bit(std::strerror(error))));
+    using platform::FileWrapperError;
+    throw FileWrapperError::cannotSave(
+        path, FileWrapperError::systemReason(QFileInfo(path).absolutePath(), error));
 }
 
 // The caller owns OUTPUT and may hold it open: tumbler makes the file, runs the thumbnailer and
