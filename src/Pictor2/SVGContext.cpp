@@ -2,9 +2,9 @@
 
 #include "Sketch.h"
 
+#include <platform/Foundation/AtomicWriter.h>
 #include <platform/Foundation/Describe.h>
 #include <platform/Foundation/Error.h>
-#include <platform/Foundation/AtomicWriter.h>
 #include <platform/Foundation/FileWrapper.h>
 
 #include <QDir>

@@ -81,7 +81,8 @@ std::unique_ptr<AppleScript> AppleScript::contentsOfURL(const QUrl& url,
         // A FIFO or a device is refused at once instead of waiting for a writer.
         if (errorInfo)
             *errorInfo = fileErrorInfo(
-                path, file.failure == RegularFileContents::Failure::notRegularFile ? EIO : file.code);
+                path,
+                file.failure == RegularFileContents::Failure::notRegularFile ? EIO : file.code);
         return nullptr;
     }
     const QByteArray& bytes = file.bytes;

@@ -304,8 +304,8 @@ AtomicWriteError::AtomicWriteError(const QString& path, int code)
     : FileWrapperError(cannotSave(path, systemReason(folderOf(path), code))), code_(code) {}
 
 AtomicWriteError::AtomicWriteError(const QString& path, int code, const RefusedAttribute& attribute)
-    : FileWrapperError(cannotSave(path, attribute.reason(path))),
-      code_(code), attribute_(attribute.name) {}
+    : FileWrapperError(cannotSave(path, attribute.reason(path))), code_(code),
+      attribute_(attribute.name) {}
 
 std::vector<RefusedAttribute> writeAtomically(const QString& path, const QByteArray& contents,
                                               const std::vector<ExtendedAttribute>& attributes,

@@ -120,22 +120,24 @@ void createDirectory(const QString& path) {
         struct stat info {};
         if (::stat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode))
             continue; // there already (mkdir may also refuse an existing folder with EACCES)
-        throw FileWrapperError(QStringLiteral("The folder “%1” couldn’t be created.")
-                                   .arg(QFileInfo(absolute).fileName()),
-                               FileWrapperError::systemReason(
-                                   current, error == EEXIST ? ENOTDIR : error));
+        throw FileWrapperError(
+            QStringLiteral("The folder “%1” couldn’t be created.")
+                .arg(QFileInfo(absolute).fileName()),
+            FileWrapperError::systemReason(current, error == EEXIST ? ENOTDIR : error));
     }
 }
 
 void FileWrapper::write(const QString& path) const {
     if (!isRegularFile())
-        throw FileWrapperError::cannotSave(path, QStringLiteral("Only regular files can be written."));
+        throw FileWrapperError::cannotSave(path,
+                                           QStringLiteral("Only regular files can be written."));
 
     // Check the attributes before touching the disk.
     std::vector<ExtendedAttribute> extended;
     if (const Value* entry = attributes_.find(extendedAttributesKey)) {
         if (!entry->isDictionary())
-            throw FileWrapperError::cannotSave(path, QStringLiteral("The extended attributes are not a dictionary."));
+            throw FileWrapperError::cannotSave(
+                path, QStringLiteral("The extended attributes are not a dictionary."));
         for (const auto& [name, value] : entry->toDictionary()) {
             if (!value.isData())
                 throw FileWrapperError::cannotSave(

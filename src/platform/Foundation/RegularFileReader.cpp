@@ -21,8 +21,8 @@ RegularFileContents readRegularFile(const QString& path) {
 
     // Not blocking, so that opening a FIFO does not wait for a writer; no device becomes the
     // process's terminal.
-    result.file.reset(::open(QFile::encodeName(path).constData(),
-                             O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    result.file.reset(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!result.file)
         return fail(Failure::system, errno);
     struct stat info {};

@@ -142,4 +142,3 @@ TEST(AtomicWriter, AWriteRemovesWhatKilledWritersOfTheSameFileLeft) {
     left.sort();
     EXPECT_EQ(left, expected);
 }
-
