@@ -9,11 +9,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QStringList>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace cgr {
 
@@ -81,6 +85,35 @@ QString pathExtension(const QString& path) {
     const QString name = path.section('/', -1);
     const qsizetype dot = name.lastIndexOf('.');
     return dot > 0 ? name.mid(dot + 1) : QString();
+}
+
+// Runs `work` on a thread of Qt's global pool and waits for it. Qt's raster engine hands every
+// large fill to the threads of that pool and waits for them, unless it paints on one of them
+// already: painting there, a picture of many shapes costs one hand-off instead of one per
+// shape. When no thread of the pool is free, or this is one of them, `work` runs here.
+template <class F> void onPaintingThread(F&& work) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (!pool || pool->contains(QThread::currentThread())) {
+        work();
+        return;
+    }
+    QSemaphore done;
+    std::exception_ptr failure;
+    const bool started = pool->tryStart([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    });
+    if (!started) {
+        work();
+        return;
+    }
+    done.acquire();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -157,11 +190,18 @@ platform::CGContext& CoreGraphicsRenderer::context() const {
                     .arg(platform::CGContext::maximumBitmapSide)
                     .arg(double(width_) * double(height_) * 4 / 1e6, 0, 'f', 0));
         bitmap->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height_)});
-        paintAdded(*bitmap);
+        onPaintingThread([&] { paintAdded(*bitmap); });
         context_ = std::move(bitmap);
         added_.clear();
     }
     return *context_;
+}
+
+int CoreGraphicsRenderer::bandRows() const {
+    if (bandRows_)
+        return *bandRows_;
+    const std::int64_t fitting = bandBytes / (std::max<std::int64_t>(width_, 1) * 4);
+    return static_cast<int>(std::clamp<std::int64_t>(fitting, minimumBandRows, 1 << 20));
 }
 
 void CoreGraphicsRenderer::paintAdded(platform::CGContext& context) const {
@@ -223,7 +263,7 @@ void CoreGraphicsRenderer::renderPNG(const std::function<void(const QByteArray&)
 
 void CoreGraphicsRenderer::renderPNGInBands(const std::function<void(const QByteArray&)>& write,
                                             const QByteArray& chunksBeforeImageData) const {
-    const std::int64_t rows = std::min<std::int64_t>(bandRows_, height_);
+    const std::int64_t rows = std::min<std::int64_t>(bandRows(), height_);
     const auto bytesPerLine = static_cast<std::size_t>(width_) * 4;
     const std::unique_ptr<uchar, decltype(&std::free)> pixels(
         static_cast<uchar*>(std::calloc(static_cast<std::size_t>(rows), bytesPerLine)), &std::free);
@@ -235,31 +275,34 @@ void CoreGraphicsRenderer::renderPNGInBands(const std::function<void(const QByte
     if (!pixels)
         throw noMemory();
     try {
-        platform::PNGWriter writer(width_, height_, platform::PNGWriter::Layout::argbPremultiplied,
-                                   chunksBeforeImageData);
-        for (std::int64_t top = 0; top < height_; top += rows) {
-            const std::int64_t count = std::min(rows, height_ - top);
-            if (top > 0)
-                std::memset(pixels.get(), 0, static_cast<std::size_t>(count) * bytesPerLine);
-            {
-                const std::unique_ptr<platform::CGContext> band =
-                    platform::CGContext::makeBitmapBand(pixels.get(),
-                                                        static_cast<qsizetype>(bytesPerLine),
-                                                        width_, count, top, height_);
-                if (!band)
-                    throw noMemory();
-                band->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height_)});
-                paintAdded(*band);
+        onPaintingThread([&] {
+            platform::PNGWriter writer(width_, height_,
+                                       platform::PNGWriter::Layout::argbPremultiplied,
+                                       chunksBeforeImageData);
+            for (std::int64_t top = 0; top < height_; top += rows) {
+                const std::int64_t count = std::min(rows, height_ - top);
+                if (top > 0)
+                    std::memset(pixels.get(), 0, static_cast<std::size_t>(count) * bytesPerLine);
+                {
+                    const std::unique_ptr<platform::CGContext> band =
+                        platform::CGContext::makeBitmapBand(pixels.get(),
+                                                            static_cast<qsizetype>(bytesPerLine),
+                                                            width_, count, top, height_);
+                    if (!band)
+                        throw noMemory();
+                    band->concatCTM({1, 0, 0, -1, 0, static_cast<double>(height_)});
+                    paintAdded(*band);
+                }
+                if (!writer.addRows(pixels.get(), static_cast<qsizetype>(bytesPerLine), count))
+                    throw notEncoded(width_, height_);
+                if (const QByteArray bytes = writer.takeBytes(); !bytes.isEmpty())
+                    write(bytes);
             }
-            if (!writer.addRows(pixels.get(), static_cast<qsizetype>(bytesPerLine), count))
+            const std::optional<QByteArray> rest = writer.finish();
+            if (!rest)
                 throw notEncoded(width_, height_);
-            if (const QByteArray bytes = writer.takeBytes(); !bytes.isEmpty())
-                write(bytes);
-        }
-        const std::optional<QByteArray> rest = writer.finish();
-        if (!rest)
-            throw notEncoded(width_, height_);
-        write(*rest);
+            write(*rest);
+        });
     } catch (const std::bad_alloc&) {
         throw noMemory();
     }

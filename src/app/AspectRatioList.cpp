@@ -74,6 +74,9 @@ AspectRatioList::AspectRatioList(OverlayGen& overlay,
         [model](const std::vector<AspectRatio>& value) {
             if (model)
                 model->setRatios(value);
+        },
+        [model]() -> const std::vector<AspectRatio>* {
+            return model ? &model->ratios() : nullptr;
         });
     outline_ = std::make_unique<outline::OutlineView<AspectRatio>>(
         ratios, &AspectRatio::children, selection_,
@@ -124,7 +127,10 @@ RatioRowView* AspectRatioList::selectedRow() const {
     if (!tree || !tree->selectionModel())
         return nullptr;
     const QModelIndexList selected = tree->selectionModel()->selectedRows();
-    QWidget* cell = selected.isEmpty() ? nullptr : tree->indexWidget(selected.constFirst());
+    // A row scrolled far from the view gets its widget again.
+    QWidget* cell = selected.isEmpty() || !outline_->coordinator()
+                        ? nullptr
+                        : outline_->coordinator()->rowView(selected.constFirst());
     return cell ? cell->findChild<RatioRowView*>() : nullptr;
 }
 

@@ -13,11 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 using namespace pictor;
 using cgr::CoreGraphicsRenderer;
@@ -379,4 +382,41 @@ TEST(CoreGraphicsRenderer, PNGSidesGoBeyondTheBitmapsToPNGsOwnLimit) {
                                        "[(39989, 1), (39990, 1), (39991, 1)]");
     EXPECT_EQ(wide.out.trimmed(), "(40000, 3) [(0, 0, 0, 0), (255, 0, 0, 255), (0, 0, 0, 0)]")
         << wide.err.constData();
+}
+
+TEST(CoreGraphicsRenderer, PaintsOnAThreadOfThePoolOrWhereItIsWhenNoneIsFree) {
+    const auto scene = [](platform::CGContext& c) {
+        c.setRGBFillColor(0, 0.5, 1, 0.5);
+        c.fillRect({1.5, 2.5, 40, 150});
+        c.setRGBStrokeColor(1, 0, 0, 1);
+        c.setLineWidth(3);
+        c.strokeRect({5.25, 5.75, 30, 100});
+    };
+    const QByteArray expected = pngOf(61, 400, scene, std::nullopt);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+
+    // The pool's one thread is busy: the caller paints.
+    QSemaphore started, finish;
+    pool->start([&] {
+        started.release();
+        finish.acquire();
+    });
+    started.acquire();
+    EXPECT_TRUE(pngOf(61, 400, scene, 7) == expected);
+    finish.release();
+    pool->waitForDone();
+
+    // Called on the pool's thread, the renderer paints there.
+    QByteArray fromPool;
+    pool->start([&] { fromPool = pngOf(61, 400, scene, 7); });
+    pool->waitForDone();
+    EXPECT_TRUE(fromPool == expected);
+
+    // A failure while painting reaches the caller.
+    CoreGraphicsRenderer failing(61, 400);
+    failing.addShape(Painting([](platform::CGContext&) { throw std::runtime_error("no paint"); }));
+    EXPECT_THROW((void)failing.render(FileType::png), std::runtime_error);
+    pool->setMaxThreadCount(threads);
 }
