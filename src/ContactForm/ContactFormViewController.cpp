@@ -2,8 +2,8 @@
 
 #include "FeedbackError.h"
 
-#include <platform/AppKit/Alert.h>
 #include <platform/AppKit/WindowController.h>
+#include <platform/Foundation/ErrorTexts.h>
 #include <platform/Foundation/Logging.h>
 
 #include <QAbstractButton>

@@ -4,6 +4,7 @@
 
 #include <Pictor2/Sketch.h>
 #include <platform/CoreGraphics/PNGEncoder.h>
+#include <platform/Foundation/AtomicWriter.h>
 #include <platform/Foundation/FileWrapper.h>
 
 #include <QDir>

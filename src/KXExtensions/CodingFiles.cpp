@@ -1,13 +1,9 @@
 #include "CodingFiles.h"
 
-#include <platform/Foundation/FileDescriptor.h>
-#include <platform/Foundation/FileWrapper.h>
-
-#include <QFile>
+#include <platform/Foundation/AtomicWriter.h>
+#include <platform/Foundation/RegularFileReader.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace kx {
 
@@ -24,20 +20,18 @@ QString localPath(const QUrl& url, FileError::Operation operation) {
 
 QByteArray readFile(const QUrl& url) {
     const QString path = localPath(url, FileError::Operation::read);
-    const QByteArray native = QFile::encodeName(path);
-    const platform::FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC));
-    if (!fd)
-        throw FileError(FileError::Operation::read, path, errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        throw FileError(FileError::Operation::read, path, errno);
-    if (S_ISDIR(st.st_mode))
-        throw FileError(FileError::Operation::read, path, EISDIR);
-    platform::ReadResult read =
-        platform::readAll(fd.get(), S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0);
-    if (read.error)
-        throw FileError(FileError::Operation::read, path, read.error);
-    return std::move(read.bytes);
+    platform::RegularFileContents file = platform::readRegularFile(path);
+    switch (file.failure) {
+    case platform::RegularFileContents::Failure::none:
+        return std::move(file.bytes);
+    case platform::RegularFileContents::Failure::system:
+    case platform::RegularFileContents::Failure::folder:
+        throw FileError(FileError::Operation::read, path, file.code);
+    case platform::RegularFileContents::Failure::notRegularFile:
+        // A FIFO or a device is not read: either could keep the caller waiting for ever.
+        throw FileError(FileError::Operation::read, path, ENOTSUP);
+    }
+    return {};
 }
 
 void writeFile(const QByteArray& bytes, const QUrl& url) {

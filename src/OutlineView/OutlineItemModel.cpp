@@ -4,6 +4,7 @@
 #include "TreeOperations.h"
 
 #include <platform/Foundation/Describe.h>
+#include <platform/Foundation/Logging.h>
 #include <platform/Foundation/UUID.h>
 
 #include <QApplication>
@@ -477,7 +478,8 @@ void OutlineItemModel::moveShown(const QUuid& id, const std::optional<QUuid>& pa
         destination = *rootIndex(simulated, id);
     }
     if (!moveItem(id, parent, destination))
-        qWarning() << "outline: could not move the row of" << platform::uuidString(id);
+        qCWarning(platform::systemLog)
+            << "outline: could not move the row of" << platform::uuidString(id);
 }
 
 // Puts every row of `level` (the children of `parent`, none: the top level) at its position,

@@ -5,6 +5,7 @@
 #include "TreeOperations.h"
 
 #include <platform/Foundation/Binding.h>
+#include <platform/Foundation/Logging.h>
 #include <platform/Foundation/UUID.h>
 
 #include <QMimeData>
@@ -139,12 +140,12 @@ public:
 
         if (const auto target = element(parent)) {
             if (target->id == dragged->id) {
-                qInfo().noquote() << "Attempting to drop item onto itself";
+                qCInfo(platform::systemLog).noquote() << "Attempting to drop item onto itself";
                 return false;
             }
             const auto& draggedChildren = (*dragged).*children_;
             if (draggedChildren && isChild(*draggedChildren, target->id, children_)) {
-                qInfo().noquote() << "Can't drop an item onto its child";
+                qCInfo(platform::systemLog).noquote() << "Can't drop an item onto its child";
                 return false;
             }
             printLine(QStringLiteral("Accepting drop onto new parent ") + elementText(*target) +

@@ -2,6 +2,7 @@
 
 #include "Sketch.h"
 
+#include <platform/Foundation/AtomicWriter.h>
 #include <platform/Foundation/Describe.h>
 #include <platform/Foundation/Error.h>
 #include <platform/Foundation/FileWrapper.h>

@@ -5,6 +5,7 @@
 #include <platform/AppKit/OpenURL.h>
 #include <platform/AppKit/SystemImage.h>
 #include <platform/Foundation/Bundle.h>
+#include <platform/Foundation/Logging.h>
 #include <platform/Updater/Updater.h>
 
 #include <QMenu>
@@ -23,8 +24,8 @@ QUrl makerAddress(const QString& key, const char* builtIn) {
         QUrl url(value->toString(), QUrl::StrictMode);
         if (url.isValid() && !url.host().isEmpty())
             return url;
-        qWarning("%s in the information dictionary is not a web address: %s", qUtf8Printable(key),
-                 qUtf8Printable(value->toString()));
+        qCWarning(platform::systemLog, "%s in the information dictionary is not a web address: %s",
+                  qUtf8Printable(key), qUtf8Printable(value->toString()));
     }
     return QUrl(QString::fromUtf8(builtIn));
 }

@@ -15,6 +15,7 @@
 #include <platform/AppKit/FileExporter.h>
 #include <platform/AppKit/SystemImage.h>
 #include <platform/Foundation/Error.h>
+#include <platform/Foundation/ErrorTexts.h>
 #include <platform/Foundation/Logging.h>
 
 #include <QAction>
@@ -28,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iostream>
 #include <new>
 
 namespace vistrels {
@@ -207,7 +207,7 @@ template <class Command> void ContentView::perform(Command&& command) {
             this);
     } catch (const std::exception& error) {
         qCWarning(platform::systemLog).noquote()
-            << QStringLiteral("Command failed: ") + QString::fromUtf8(error.what());
+            << QStringLiteral("Command failed: ") + platform::ErrorTexts::of(error).summary();
         platform::presentError(error, this);
     }
 }
@@ -247,7 +247,7 @@ void exportCompletion(const platform::FileExportResult& result, QWidget* parent)
         return;
     }
     platform::presentError(*result.error, parent);
-    std::cout << result.error->what() << std::endl;
+    platform::printError(*result.error);
 }
 
 } // namespace vistrels

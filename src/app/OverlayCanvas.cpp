@@ -6,6 +6,7 @@
 #include <Pictor2/Size.h>
 #include <overlay/OverlayGen.h>
 #include <platform/CoreGraphics/CGContext.h>
+#include <platform/Foundation/ErrorTexts.h>
 #include <platform/Foundation/Logging.h>
 
 #include <QCoreApplication>
@@ -42,15 +43,7 @@ std::size_t frameLineCount(const std::vector<overlay::AspectRatio>& ratios) {
 }
 
 QString failureText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("not enough memory");
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return platform::ErrorTexts::of(failure).summary();
 }
 
 // The overlay alone, fitted into a canvas of `pixels` as the canvas fits it, on a transparent

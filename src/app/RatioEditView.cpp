@@ -11,6 +11,7 @@
 #include <overlay/OverlayGen.h>
 #include <platform/AppKit/NumberField.h>
 #include <platform/AppKit/SystemImage.h>
+#include <platform/Foundation/Logging.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -82,7 +83,7 @@ RatioEditView::RatioEditView(const std::optional<AspectRatio>& selection,
         ratio_ = bindingById(overlay, *found, *this);
     } else {
         disabled_ = true;
-        qInfo("Ratio edit view for nil is disabled: true");
+        qCInfo(platform::systemLog, "Ratio edit view for nil is disabled: true");
     }
     build();
     setEnabled(!disabled_);

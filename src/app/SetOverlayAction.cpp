@@ -3,7 +3,8 @@
 #include <CaptureOne/CaptureOne.h>
 #include <overlay/OverlayGen.h>
 #include <platform/AppKit/Alert.h>
-#include <platform/Foundation/FileWrapper.h>
+#include <platform/Foundation/AtomicWriter.h>
+#include <platform/Foundation/ErrorTexts.h>
 #include <platform/Foundation/TemporaryDirectory.h>
 
 #include <QAction>
@@ -12,7 +13,6 @@
 
 #include <climits>
 #include <cstring>
-#include <iostream>
 
 namespace vistrels {
 
@@ -57,7 +57,7 @@ void setOverlayAction(const overlay::OverlayGen& overlay, QWidget* parent) {
         }
         captureOne->setOverlay(path);
     } catch (const std::exception& error) {
-        std::cout << error.what() << std::endl;
+        platform::printError(error);
         platform::presentError(error, parent);
     }
 }

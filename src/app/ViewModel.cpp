@@ -6,10 +6,10 @@
 #include <overlay/OverlayGen.h>
 #include <platform/CoreGraphics/PNGText.h>
 #include <platform/Foundation/Coding.h>
+#include <platform/Foundation/ErrorTexts.h>
 #include <platform/Foundation/Logging.h>
 
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <new>
 
@@ -106,9 +106,7 @@ ViewModel::ViewModel(const platform::FileDocumentReadConfiguration& configuratio
     } catch (const platform::Error& error) {
         qCCritical(viewModelLog, "Failed to decode plist with error %s",
                    qUtf8Printable(error.localizedDescription()));
-        const auto* decoding = dynamic_cast<const platform::DecodingError*>(&error);
-        std::cout << (decoding ? decoding->debugText() : error.description()).toStdString()
-                  << std::endl;
+        platform::printError(error);
         throw;
     }
     qCDebug(viewModelLog, "Successfully decoded document from File Wrapper.");
@@ -122,9 +120,10 @@ ViewModel::ViewModel(const platform::FileDocumentReadConfiguration& configuratio
     throw platform::GenericError(QStringLiteral("The document could not be opened."),
                                  QStringLiteral("There is not enough memory to read it."));
 } catch (const std::exception& error) {
-    qCCritical(viewModelLog, "Failed to open the document: %s", error.what());
+    const platform::ErrorTexts texts = platform::ErrorTexts::of(error);
+    qCCritical(viewModelLog).noquote() << "Failed to open the document: " + texts.summary();
     throw platform::GenericError(QStringLiteral("The document could not be opened."),
-                                 QString::fromUtf8(error.what()));
+                                 texts.description);
 }
 
 ViewModel::~ViewModel() = default;

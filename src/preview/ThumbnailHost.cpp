@@ -2,9 +2,9 @@
 
 #include <platform/CoreGraphics/CGContext.h>
 #include <platform/CoreGraphics/PNGEncoder.h>
-#include <platform/Foundation/Coding.h>
+#include <platform/Foundation/ErrorTexts.h>
 #include <platform/Foundation/FileDescriptor.h>
-#include <platform/Foundation/FileWrapper.h>
+#include <platform/Foundation/FileWrapperError.h>
 #include <platform/QuickLook/QLPreviewProvider.h>
 
 #include <QFile>
@@ -14,10 +14,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <future>
-#include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,32 +37,6 @@ QString oneLine(QString text) {
     return text.trimmed();
 }
 
-// The reason a request or a drawing failed, as one line.
-QString reasonOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::DecodingError& e) {
-        QString detail = e.debugDescription();
-        if (const auto& underlying = e.context().underlyingError)
-            detail += u' ' + underlying->localizedDescription();
-        if (!e.codingPath().empty())
-            detail += QStringLiteral(" At “%1”.").arg(codingPathText(e.codingPath()));
-        return detail.isEmpty() ? e.localizedDescription()
-                                : QStringLiteral("%1 (%2)").arg(e.localizedDescription(), detail);
-    } catch (const platform::Error& e) {
-        QString text = e.localizedDescription();
-        if (const auto reason = e.failureReason(); reason && !reason->isEmpty())
-            text += QStringLiteral(" (%1)").arg(*reason);
-        return text;
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("There is not enough memory to preview it.");
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("The preview failed for an unknown reason.");
-    }
-}
-
 // Refuses, before anything is read, what no document can be: a device, a pipe (reading it could
 // wait forever), a folder, or a file far larger than any overlay. A file that cannot be looked
 // at is left to the provider, whose reading error names the cause.
@@ -84,11 +56,9 @@ void checkFile(const QString& path) {
 }
 
 [[noreturn]] void cannotSave(const QString& path, int error) {
-    const QFileInfo info(path);
-    throw platform::FileWrapperError(
-        QStringLiteral("The file “%1” couldn’t be saved.").arg(info.fileName()),
-        QStringLiteral("%1: %2.").arg(info.absolutePath(),
-                                      QString::fromLocal8Bit(std::strerror(error))));
+    using platform::FileWrapperError;
+    throw FileWrapperError::cannotSave(
+        path, FileWrapperError::systemReason(QFileInfo(path).absolutePath(), error));
 }
 
 // The caller owns OUTPUT and may hold it open: tumbler makes the file, runs the thumbnailer and
@@ -183,7 +153,7 @@ ThumbnailHost::ExitCode ThumbnailHost::run() {
         file = output_;
         writeOutput(output_, png);
     } catch (...) {
-        printError(file, reasonOf(std::current_exception()));
+        printError(file, platform::ErrorTexts::of(std::current_exception()).summary());
         return failure;
     }
     return success;

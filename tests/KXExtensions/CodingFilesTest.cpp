@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <utility>
+
 namespace {
 
 struct Point {
@@ -94,13 +98,19 @@ TEST_F(CodingFiles, ReadFailuresPassTheirErrorsOn) {
     EXPECT_THROW(kx::decode<Point>(platform::JSONDecoder(), QUrl("https://example.com/p.json")),
                  kx::FileError);
 
+    // A folder, and a FIFO, which is refused at once instead of waiting for a writer.
     QDir(dir).mkdir("folder");
-    try {
-        kx::decode<Point>(platform::JSONDecoder(), url("folder"));
-        FAIL() << "no error";
-    } catch (const kx::FileError& e) {
-        EXPECT_EQ(e.operation(), kx::FileError::Operation::read);
-        EXPECT_EQ(e.localizedDescription(), "The file “folder” couldn’t be opened.");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/fifo").constData(), 0600), 0);
+    for (const auto& [name, code] : {std::pair{"folder", EISDIR}, {"fifo", ENOTSUP}}) {
+        try {
+            kx::decode<Point>(platform::JSONDecoder(), url(name));
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const kx::FileError& e) {
+            EXPECT_EQ(e.operation(), kx::FileError::Operation::read);
+            EXPECT_EQ(e.posixCode(), code);
+            EXPECT_EQ(e.localizedDescription(),
+                      QStringLiteral("The file “%1” couldn’t be opened.").arg(name));
+        }
     }
 }
 

@@ -27,14 +27,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <iostream>
-#include <sstream>
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using overlay::AspectRatio;
 using platform::AEDescriptor;
@@ -50,16 +51,34 @@ AspectRatio ratio(double width, double height) {
     return testsupport::plainFrameLine(width, height, 2);
 }
 
-// Collects what is written to standard output while it lives.
+// Collects what is written to standard output while it lives, and passes it on at the end (test
+// failures among it).
 class StandardOutput {
 public:
-    StandardOutput() : previous_(std::cout.rdbuf(text_.rdbuf())) {}
-    ~StandardOutput() { std::cout.rdbuf(previous_); }
-    std::string text() const { return text_.str(); }
+    StandardOutput() {
+        EXPECT_TRUE(file_.open());
+        std::fflush(stdout);
+        previous_ = ::dup(STDOUT_FILENO);
+        EXPECT_GE(::dup2(file_.handle(), STDOUT_FILENO), 0);
+    }
+    ~StandardOutput() {
+        const std::string written = text();
+        ::dup2(previous_, STDOUT_FILENO);
+        ::close(previous_);
+        std::fwrite(written.data(), 1, written.size(), stdout);
+    }
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
+    std::string text() {
+        std::fflush(stdout);
+        QFile written(file_.fileName());
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        return written.readAll().toStdString();
+    }
 
 private:
-    std::ostringstream text_;
-    std::streambuf* previous_;
+    QTemporaryFile file_;
+    int previous_ = -1;
 };
 
 class ImportExportCommandsTest : public ::testing::Test {
@@ -347,8 +366,10 @@ TEST_F(ImportExportCommandsTest, AFailedExportIsShownThenPrinted) {
                           }});
     content(w).exportPNG();
     EXPECT_EQ(answers.seen(), 2);
-    EXPECT_EQ(printedBeforeAlert, "");
-    EXPECT_NE(out.text(), "");
+    // (The outline view prints its own lines meanwhile.)
+    const std::string error = "The picture could not be made.";
+    EXPECT_EQ(printedBeforeAlert.find(error), std::string::npos) << printedBeforeAlert;
+    EXPECT_NE(out.text().find(error), std::string::npos);
     EXPECT_FALSE(QFile::exists(runtime.filePath("x.png")));
 }
 

@@ -120,7 +120,7 @@ TEST(OutOfMemory, TheCanvasLogsAndDrawsAgainOnceMemoryIsBack) {
         const AllocationLimit limit(largeAllocation);
         canvas.grab();
     }
-    EXPECT_TRUE(log.contains("Could not draw the canvas: not enough memory"));
+    EXPECT_TRUE(log.contains("Could not draw the canvas: There is not enough memory."));
     EXPECT_FALSE(canvas.isRendering());
     {
         // The copy is made, but the body cannot be built off the main thread.
@@ -128,7 +128,7 @@ TEST(OutOfMemory, TheCanvasLogsAndDrawsAgainOnceMemoryIsBack) {
         canvas.grab();
         ASSERT_TRUE(rendered.wait(60000));
     }
-    EXPECT_TRUE(log.contains("Could not draw the whole overlay: not enough memory"));
+    EXPECT_TRUE(log.contains("Could not draw the whole overlay: There is not enough memory."));
 
     // With memory back, the next change is drawn: the 1 × 1 frame line fitted to 200 × 200
     // around the centre, its outline from x 50 to 60.

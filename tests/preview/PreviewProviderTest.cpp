@@ -2,7 +2,7 @@
 #include <KXExtensions/FileError.h>
 #include <overlay/OverlayGen.h>
 #include <platform/CoreGraphics/CGContext.h>
-#include <platform/Foundation/FileWrapper.h>
+#include <platform/Foundation/AtomicWriter.h>
 #include <platform/Foundation/PropertyList.h>
 #include <platform/Foundation/UTType.h>
 #include <preview/PreviewProvider.h>

@@ -3,7 +3,7 @@
 #include "PillowThumbnail.h"
 
 #include <overlay/OverlayGen.h>
-#include <platform/Foundation/FileWrapper.h>
+#include <platform/Foundation/AtomicWriter.h>
 #include <platform/Foundation/PropertyList.h>
 #include <platform/Foundation/UTType.h>
 

@@ -1,25 +1,10 @@
 #include "Alert.h"
 
-#include <platform/Foundation/Error.h>
+#include <platform/Foundation/ErrorTexts.h>
 
 #include <QMessageBox>
 
 namespace platform {
-
-ErrorTexts ErrorTexts::of(const std::exception& error) {
-    if (const auto* e = dynamic_cast<const Error*>(&error))
-        return {e->localizedDescription(), e->failureReason(), e->recoverySuggestion()};
-    return {QString::fromUtf8(error.what()), std::nullopt, std::nullopt};
-}
-
-QString ErrorTexts::informativeText() const {
-    QStringList paragraphs;
-    if (failureReason)
-        paragraphs << *failureReason;
-    if (recoverySuggestion)
-        paragraphs << *recoverySuggestion;
-    return paragraphs.join(QStringLiteral("\n\n"));
-}
 
 namespace {
 void runAlert(QWidget* parent, Qt::WindowModality modality, const QString& text,

@@ -1,8 +1,8 @@
 #include "AppleScript.h"
 
 #include <platform/Foundation/NumberText.h>
+#include <platform/Foundation/RegularFileReader.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -10,10 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -79,30 +76,16 @@ std::unique_ptr<AppleScript> AppleScript::contentsOfURL(const QUrl& url,
             *errorInfo = fileErrorInfo(url.toString(), ENOENT);
         return nullptr;
     }
-    // Not blocking, so that a FIFO or a device at the path is refused below instead of waiting
-    // for a writer; a regular file reads the same either way.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    RegularFileContents file = readRegularFile(path);
+    if (!file) {
+        // A FIFO or a device is refused at once instead of waiting for a writer.
         if (errorInfo)
-            *errorInfo = fileErrorInfo(path, errno);
+            *errorInfo = fileErrorInfo(
+                path,
+                file.failure == RegularFileContents::Failure::notRegularFile ? EIO : file.code);
         return nullptr;
     }
-    QFile file;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const int code = S_ISDIR(info.st_mode) ? EISDIR : EIO;
-        ::close(fd);
-        if (errorInfo)
-            *errorInfo = fileErrorInfo(path, code);
-        return nullptr;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (errorInfo)
-            *errorInfo = fileErrorInfo(path, EIO);
-        return nullptr;
-    }
+    const QByteArray& bytes = file.bytes;
 
     std::unique_ptr<AppleScript> script(new AppleScript());
     if (bytes.startsWith(compiledScriptSignature)) {

@@ -1,5 +1,7 @@
 #include "Bundle.h"
 
+#include "ErrorTexts.h"
+#include "Logging.h"
 #include "PropertyList.h"
 
 #include <QDir>
@@ -72,9 +74,11 @@ const std::optional<Dictionary>& Bundle::infoDictionary() const {
                 if (root.isDictionary())
                     info_->emplace(std::move(root.toDictionary()));
                 else
-                    qWarning("%s is not a dictionary", qUtf8Printable(file.fileName()));
+                    qCWarning(systemLog, "%s is not a dictionary", qUtf8Printable(file.fileName()));
             } catch (const Error& e) {
-                qWarning("%s cannot be read: %s", qUtf8Printable(file.fileName()), e.what());
+                qCWarning(systemLog).noquote() << file.fileName() +
+                                                      QStringLiteral(" cannot be read: ") +
+                                                      ErrorTexts::of(e).summary();
             }
         }
     }

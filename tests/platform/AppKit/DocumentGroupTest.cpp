@@ -3,7 +3,6 @@
 #include "ScopedVariable.h"
 
 #include <platform/AppKit/AboutPanel.h>
-#include <platform/AppKit/Alert.h>
 #include <platform/AppKit/DocumentGroup.h>
 #include <platform/AppKit/DocumentWindow.h>
 #include <platform/AppKit/FileDocument.h>
@@ -11,6 +10,7 @@
 #include <platform/AppKit/FilePanels.h>
 #include <platform/AppKit/Responder.h>
 #include <platform/Foundation/Error.h>
+#include <platform/Foundation/ErrorTexts.h>
 #include <platform/Foundation/UserDefaults.h>
 
 #include <QApplication>
