@@ -1,8 +1,8 @@
 #pragma once
 
-#include <platform/AppleEvents/Workspace.h>
 #include <platform/AppleEvents/AEDescriptor.h>
 #include <platform/AppleEvents/AppleScript.h>
+#include <platform/AppleEvents/Workspace.h>
 #include <platform/Foundation/Value.h>
 
 #include <QString>
