@@ -267,6 +267,9 @@ for uri in sys.argv[2:]:
 print(json.dumps(out))
 )PY";
     QProcessEnvironment environment = testsupport::scratchDesktop(dir_ + "/desktop");
+    // The sanitizer build's leak check cannot stop the world inside the sandbox's syscall filter.
+    environment.insert("ASAN_OPTIONS",
+                       environment.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
     const QString layered =
         QStringLiteral("mount -t overlay overlay -o lowerdir=%1/usr:/usr /usr && exec \"$@\"")
             .arg(root);
