@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "InfoPlist.h"
 #include "LoopbackServer.h"
 #include "MessageBoxes.h"
@@ -38,7 +39,6 @@ protected:
         server.on("/com.quillon.vistrels/betas/appcast.xml",
                   LoopbackServer::answer(
                       200, "<rss version=\"2.0\"><channel><title>V</title></channel></rss>"));
-        updater.setTimeout(std::chrono::milliseconds(500));
     }
     ~UpdatesPreferencesViewTest() override { testsupport::closeMessageBoxes(); }
 
@@ -126,7 +126,7 @@ TEST_F(UpdatesPreferencesViewTest, CheckNowChecksAndTheLastCheckLineFollows) {
     ASSERT_FALSE(updater.automaticallyChecksForUpdates());
     QSignalSpy finished(&updater, &platform::Updater::checkFinished);
     view.checkNowButton()->click();
-    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(testsupport::hangTimeoutMs));
 
     // The delegate made with the tab chose the beta feed.
     ASSERT_EQ(server.requests().size(), 1);

@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "LoopbackServer.h"
 #include "MessageBoxes.h"
 #include "OpenedURLs.h"
@@ -154,7 +155,7 @@ TEST_F(AppCommandsTest, CheckForUpdatesAsksTheSharedUpdater) {
     QSignalSpy finished(&updater, &platform::Updater::checkFinished);
     item(*window().menuBar()->actions().first()->menu(), QStringLiteral("Check for Updates…"))
         ->trigger();
-    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(testsupport::hangTimeoutMs));
     EXPECT_EQ(server.requests().size(), 1);
     const auto result = finished.first().first().value<platform::UpdateCheckResult>();
     EXPECT_TRUE(result.userInitiated);

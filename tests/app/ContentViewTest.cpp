@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "LogCapture.h"
 #include "ModalDialogs.h"
 
@@ -200,7 +201,7 @@ TEST_F(ContentViewTest, SavedDocumentReopensAsAnEqualOverlay) {
 TEST_F(ContentViewTest, ExportWritesThePngWithItsAttributeAndLogsThePath) {
     DocumentWindow* window = newWindow();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::hangTimeoutMs));
     std::vector<AspectRatio> ratios = overlayOf(window).ratios();
     ratios.push_back(AspectRatio(16, 9, pictor::Color(0, 0, 1, 1), pictor::Color::clear(), 4,
                                  GridType::none(), GridType::none(), std::nullopt));

@@ -1,5 +1,7 @@
 #include "Python.h"
 
+#include "HangTimeout.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -14,11 +16,11 @@ PythonResult runPython(const QString& script, const QByteArray& input, const QSt
     arguments += args;
     process.start("/usr/bin/python3", arguments);
     PythonResult result;
-    if (!process.waitForStarted(30000))
+    if (!process.waitForStarted(hangTimeoutMs))
         return result;
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(120000);
+    process.waitForFinished(hangTimeoutMs);
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();

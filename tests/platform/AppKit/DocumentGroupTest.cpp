@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "ModalDialogs.h"
 
 #include <platform/AppKit/AboutPanel.h>
@@ -386,7 +387,7 @@ TEST_F(DocumentGroupTest, EditMenuWorksOnTheFocusedTextField) {
     auto* editor = static_cast<NoteEditor*>(window->centralWidget());
     editor->field->setText(QStringLiteral("frame lines"));
     editor->field->setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::hangTimeoutMs));
     QMenu* edit = nullptr;
     for (QAction* action : window->menuBar()->actions())
         if (action->text() == "&Edit")

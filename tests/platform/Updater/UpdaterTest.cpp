@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "InfoPlist.h"
 #include "LoopbackServer.h"
 #include "MessageBoxes.h"
@@ -77,7 +78,10 @@ protected:
             info.append({"SUFeedURL", plistString(server.url(feedPath).toString())});
         auto bundle = Bundle::open(testsupport::bundleWithInfo(info));
         auto updater = std::make_unique<Updater>(defaults, *bundle);
-        updater->setTimeout(std::chrono::milliseconds(300));
+        // The silent feed never answers: a short deadline ends its checks. Every other feed
+        // keeps the default one, so a slow answer on a busy machine is not taken for silence.
+        if (feedPath == "/silent.xml")
+            updater->setTimeout(std::chrono::milliseconds(300));
         return updater;
     }
 
@@ -87,7 +91,7 @@ protected:
             updater.checkForUpdates(nullptr);
         else
             updater.checkForUpdatesInBackground();
-        EXPECT_TRUE(finished.count() > 0 || finished.wait(10000));
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(testsupport::hangTimeoutMs));
         EXPECT_FALSE(updater.isChecking());
         return finished.isEmpty() ? UpdateCheckResult{}
                                   : finished.first().first().value<UpdateCheckResult>();
@@ -217,7 +221,7 @@ TEST_F(UpdaterTest, UserCheckDuringABackgroundCheckJoinsIt) {
     updater->checkForUpdatesInBackground();
     EXPECT_TRUE(updater->isChecking());
     updater->checkForUpdates(nullptr);
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(testsupport::hangTimeoutMs));
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_TRUE(finished.first().first().value<UpdateCheckResult>().userInitiated);
@@ -304,14 +308,15 @@ TEST_F(UpdaterTest, SettingsAreStoredAndSignalled) {
 }
 
 TEST_F(UpdaterTest, AutomaticChecksAreScheduledFromTheLastCheck) {
+    const QDateTime made = QDateTime::currentDateTimeUtc();
     auto updater = makeUpdater();
     EXPECT_FALSE(updater->nextScheduledCheck());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     updater->setAutomaticallyChecksForUpdates(true);
-    // Never checked: soon after start, but not at once.
+    // Never checked: ten seconds after the start, not at once.
     ASSERT_TRUE(updater->nextScheduledCheck());
-    EXPECT_GE(*updater->nextScheduledCheck(), now.addSecs(9));
-    EXPECT_LE(*updater->nextScheduledCheck(), now.addSecs(11));
+    EXPECT_GE(*updater->nextScheduledCheck(), made.addSecs(10));
+    EXPECT_LE(*updater->nextScheduledCheck(), now.addSecs(10));
 
     const QDateTime last = now.addSecs(-600);
     defaults.set(Updater::lastCheckDateKey, last);
@@ -321,7 +326,7 @@ TEST_F(UpdaterTest, AutomaticChecksAreScheduledFromTheLastCheck) {
     updater->setUpdateCheckInterval(5);
     EXPECT_EQ(*updater->nextScheduledCheck(), last.addSecs(3600));
     defaults.set(Updater::lastCheckDateKey, now.addDays(-30));
-    EXPECT_LE(*updater->nextScheduledCheck(), now.addSecs(11));
+    EXPECT_LE(*updater->nextScheduledCheck(), now.addSecs(10));
     // A last check in the future (a clock set back) does not put the next one off.
     defaults.set(Updater::lastCheckDateKey, now.addDays(30));
     EXPECT_LE(*updater->nextScheduledCheck(), QDateTime::currentDateTimeUtc().addSecs(3600));
