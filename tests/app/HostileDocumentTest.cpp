@@ -29,8 +29,9 @@ constexpr bool sanitized = true;
 constexpr bool sanitized = false;
 #endif
 
-// Generous for a sanitized build on a busy machine; the unbounded cases ran for minutes.
-constexpr int secondsAllowed = sanitized ? 240 : 60;
+// A bound that only a runaway reaches: the heaviest case, 100 000 frame lines, takes about two
+// and a half minutes in a sanitized build on two busy cores.
+constexpr int secondsAllowed = sanitized ? 900 : 300;
 
 AspectRatio frameLine(double weight = 10, GridType grid = GridType::none()) {
     return AspectRatio(1.0, 1.0, Color(1, 0, 0, 1), Color::clear(), weight, grid, grid,
