@@ -85,21 +85,31 @@ on collectionInfo(collectionName)
 end collectionInfo
 
 on folderInfo(theFolder)
+	set thePath to my folderPath(theFolder)
 	tell application id "com.captureone.captureone15"
 		tell current document
-			set thePath to POSIX path of theFolder
-			set isCapture to (POSIX path of (captures as alias)) is thePath
-			set isSelects to (POSIX path of (selects as alias)) is thePath
-			set isOutput to (POSIX path of (output as alias)) is thePath
-			set isTrash to (POSIX path of (trash as alias)) is thePath
+			set isCapture to my folderPath(captures as alias) is thePath
+			set isSelects to my folderPath(selects as alias) is thePath
+			set isOutput to my folderPath(output as alias) is thePath
+			set isTrash to my folderPath(trash as alias) is thePath
 			set isFavorite to false
 			repeat with theFavorite in (every collection whose kind is favorite)
-				if (POSIX path of (folder of theFavorite)) is thePath then set isFavorite to true
+				try
+					if my folderPath(folder of (contents of theFavorite)) is thePath then set isFavorite to true
+				end try
 			end repeat
 			return {isCapture, isSelects, isOutput, isTrash, isFavorite}
 		end tell
 	end tell
 end folderInfo
+
+-- The POSIX path of a folder without the slash that ends the path of a folder alias, so that
+-- the same folder compares equal however it was given.
+on folderPath(theFolder)
+	set thePath to POSIX path of theFolder
+	if thePath ends with "/" and thePath is not "/" then set thePath to text 1 thru -2 of thePath
+	return thePath
+end folderPath
 
 on variantsIn(collectionName)
 	tell application id "com.captureone.captureone15"
@@ -123,8 +133,9 @@ end setCaptureFolder
 
 on getCaptureFolderName()
 	tell application id "com.captureone.captureone15"
-		return name of (info for (captures of current document as alias))
+		set theFolder to captures of current document as alias
 	end tell
+	return name of (info for theFolder)
 end getCaptureFolderName
 
 on getCaptureFolder()
@@ -147,8 +158,8 @@ on makeDirsAndFaves(dirNames, setCapture)
 			set theParent to POSIX path of (captures as alias)
 			set lastPath to ""
 			repeat with theName in dirNames
-				set lastPath to theParent & theName
-				do shell script "mkdir -p " & quoted form of lastPath
+				set lastPath to theParent & (contents of theName)
+				tell current application to do shell script "mkdir -p " & quoted form of lastPath
 				make new collection with properties {kind:favorite, file:(POSIX file lastPath)}
 			end repeat
 			if setCapture and lastPath is not "" then set captures to POSIX file lastPath
@@ -161,7 +172,7 @@ on addFavorites(theFolders, setCapture)
 	tell application id "com.captureone.captureone15"
 		tell current document
 			repeat with theFolder in theFolders
-				make new collection with properties {kind:favorite, file:theFolder}
+				make new collection with properties {kind:favorite, file:(contents of theFolder)}
 			end repeat
 			if setCapture and (count of theFolders) > 0 then set captures to item -1 of theFolders
 		end tell
@@ -172,7 +183,8 @@ on removeFavorites(theFolders)
 	tell application id "com.captureone.captureone15"
 		tell current document
 			repeat with theFolder in theFolders
-				delete (every collection whose kind is favorite and folder is theFolder)
+				set theTarget to contents of theFolder
+				delete (every collection whose kind is favorite and folder is theTarget)
 			end repeat
 		end tell
 	end tell
@@ -256,9 +268,9 @@ on processVariants(recipeName)
 		tell current document
 			repeat with theVariant in (variants whose selected is true)
 				if recipeName is missing value then
-					process theVariant
+					process (contents of theVariant)
 				else
-					process theVariant recipe recipeName
+					process (contents of theVariant) recipe recipeName
 				end if
 			end repeat
 		end tell
@@ -302,15 +314,17 @@ end valueOfSetting
 
 on moveCaptureFolder(goUp)
 	tell application id "com.captureone.captureone15"
-		tell current document
-			set theFolder to POSIX path of (captures as alias)
-			if goUp then
-				set captures to POSIX file (do shell script "dirname " & quoted form of theFolder)
-			else
-				set theChildren to paragraphs of (do shell script "find " & quoted form of theFolder & " -mindepth 1 -maxdepth 1 -type d | sort")
-				if (count of theChildren) > 0 then set captures to POSIX file (item 1 of theChildren)
-			end if
-		end tell
+		set theFolder to my folderPath(captures of current document as alias)
+	end tell
+	if goUp then
+		set theTarget to do shell script "dirname " & quoted form of theFolder
+	else
+		set theChildren to paragraphs of (do shell script "find " & quoted form of theFolder & " -mindepth 1 -maxdepth 1 -type d | sort")
+		if (count of theChildren) is 0 then return
+		set theTarget to item 1 of theChildren
+	end if
+	tell application id "com.captureone.captureone15"
+		set captures of current document to POSIX file theTarget
 	end tell
 end moveCaptureFolder
 
@@ -318,7 +332,7 @@ on resetCrop()
 	tell application id "com.captureone.captureone15"
 		tell current document
 			repeat with theVariant in (variants whose selected is true)
-				reset crop theVariant
+				reset crop (contents of theVariant)
 			end repeat
 		end tell
 	end tell

@@ -38,7 +38,8 @@ AEDescriptor pathListDescriptor(const std::vector<QUrl>& urls) {
     std::vector<AEDescriptor> list;
     list.reserve(urls.size());
     for (const QUrl& url : urls)
-        list.push_back(AEDescriptor::withString(url.toLocalFile()));
+        list.push_back(AEDescriptor::withString(url.isLocalFile() ? url.toLocalFile()
+                                                                  : url.path(QUrl::FullyDecoded)));
     return listDescriptor(list);
 }
 

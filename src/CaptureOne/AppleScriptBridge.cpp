@@ -53,6 +53,18 @@ AppleScriptBridge::Error::executionError(QString error, std::optional<std::int64
     return e;
 }
 
+namespace {
+
+// The last component of the URL's path, a trailing slash aside ("Scripts" for /tmp/Scripts/).
+QString lastPathComponent(const QUrl& url) {
+    QString path = url.path(QUrl::FullyDecoded);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path == u"/" ? path : path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
 std::optional<QString> AppleScriptBridge::Error::errorDescription() const {
     switch (kind_) {
     case Kind::couldNotLocateResource:
@@ -73,7 +85,7 @@ std::optional<QString> AppleScriptBridge::Error::failureReason() const {
     case Kind::couldNotLocateResource:
         return QStringLiteral("Could not locate bundle resource called ") + text_;
     case Kind::couldNotLoadScript:
-        return QStringLiteral("The script ") + url_.fileName() +
+        return QStringLiteral("The script ") + lastPathComponent(url_) +
                QStringLiteral(" could not be loaded: ") +
                platform::errorInfoDescription(errorInfo_);
     case Kind::couldNotExecute: {

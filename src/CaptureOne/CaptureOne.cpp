@@ -17,37 +17,27 @@ using platform::Dictionary;
 
 namespace {
 
-// Texts compare as their canonically composed forms, character by character.
+// Texts compare as their canonically composed forms, character by character. Each text is
+// composed once, however often it is compared.
 QString composed(const QString& text) {
     return text.normalized(QString::NormalizationForm_C);
 }
 
 bool codePointLess(const QString& a, const QString& b) {
-    const QList<uint> x = composed(a).toUcs4();
-    const QList<uint> y = composed(b).toUcs4();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    return composed(a).toUcs4() < composed(b).toUcs4();
 }
 
-// Whether text begins with prefix, whole characters compared: "e" is not a prefix of "é" even
-// when the accent is a combining mark of its own.
-bool hasPrefix(const QString& text, const QString& prefix) {
-    const QString t = composed(text);
-    const QString p = composed(prefix);
-    if (p.isEmpty() || t.size() == p.size())
-        return t == p || p.isEmpty();
-    if (!t.startsWith(p))
+// Whether the composed text begins with the composed prefix, whole characters compared: "e" is
+// not a prefix of "é" even when the accent is a combining mark of its own.
+bool hasComposedPrefix(const QString& text, const QString& prefix) {
+    if (prefix.isEmpty() || text.size() == prefix.size())
+        return text == prefix || prefix.isEmpty();
+    if (!text.startsWith(prefix))
         return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t);
-    finder.setPosition(p.size());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(prefix.size());
     return finder.isAtBoundary();
 }
-
-struct ComposedHash {
-    std::size_t operator()(const QString& text) const { return qHash(composed(text)); }
-};
-struct ComposedEqual {
-    bool operator()(const QString& a, const QString& b) const { return composed(a) == composed(b); }
-};
 
 std::vector<QString> textList(const AEDescriptor& reply) {
     return fromDescriptorOrEmpty<QString>(reply);
@@ -150,11 +140,28 @@ bool CaptureOne::toggleLiveView() {
 
 std::vector<QString> CaptureOne::listFavorites() {
     checkRunning();
-    // Canonically equal texts are one favourite.
-    std::vector<QString> favorites = unique<QString, ComposedHash, ComposedEqual>(
-        textList(execute(*appleScript_, QStringLiteral("favoritesList"), {})));
-    std::sort(favorites.begin(), favorites.end(), codePointLess);
-    return favorites;
+    // Sorted by the code points of the composed texts; canonically equal texts are one
+    // favourite, the first of them kept.
+    struct Favorite {
+        QList<uint> codePoints;
+        QString name;
+    };
+    std::vector<Favorite> favorites;
+    for (QString& name : textList(execute(*appleScript_, QStringLiteral("favoritesList"), {})))
+        favorites.push_back({composed(name).toUcs4(), std::move(name)});
+    std::stable_sort(favorites.begin(), favorites.end(), [](const Favorite& a, const Favorite& b) {
+        return a.codePoints < b.codePoints;
+    });
+    favorites.erase(std::unique(favorites.begin(), favorites.end(),
+                                [](const Favorite& a, const Favorite& b) {
+                                    return a.codePoints == b.codePoints;
+                                }),
+                    favorites.end());
+    std::vector<QString> names;
+    names.reserve(favorites.size());
+    for (Favorite& favorite : favorites)
+        names.push_back(std::move(favorite.name));
+    return names;
 }
 
 CaptureOneCollection::Information CaptureOne::information(const QString& collectionName) {
@@ -184,10 +191,23 @@ CaptureOneValidation::Result CaptureOne::validate(const CaptureOneValidation::Re
         names.insert(names.end(), favorites.begin(), favorites.end());
     }
     CaptureOneValidation::Result result{request.comparatorCollection, {}};
-    for (const QString& name : names)
-        result.result[name] = std::int64_t(
-            std::count_if(comparators.begin(), comparators.end(),
-                          [&](const QString& variant) { return hasPrefix(variant, name); }));
+    if (names.empty())
+        return result;
+    // Sorted, the variants that begin with a name stand together from the first that is not
+    // less than it.
+    std::vector<QString> composedVariants;
+    composedVariants.reserve(comparators.size());
+    for (const QString& variant : comparators)
+        composedVariants.push_back(composed(variant));
+    std::sort(composedVariants.begin(), composedVariants.end());
+    for (const QString& name : names) {
+        const QString prefix = composed(name);
+        std::int64_t count = 0;
+        for (auto it = std::lower_bound(composedVariants.begin(), composedVariants.end(), prefix);
+             it != composedVariants.end() && it->startsWith(prefix); ++it)
+            count += hasComposedPrefix(*it, prefix) ? 1 : 0;
+        result.result[name] = count;
+    }
     return result;
 }
 
@@ -414,9 +434,9 @@ void CaptureOne::makeAdjustments(const CaptureOneAdjustments& adjustments, bool 
                                  bool absolute) {
     checkRunning();
     const QString source = makeAdjustmentsScript(adjustments, primaryOnly, absolute);
+    // Running compiles the source; a failure to compile comes back as the run's error, with
+    // the scripting component's own number and message.
     AppleScript script(source);
-    if (!script.compile(nullptr))
-        throw AppleScriptBridge::Error::couldNotCompileSource(source);
     std::optional<Dictionary> errorInfo;
     script.executeAndReturnError(&errorInfo);
     if (errorInfo)
@@ -428,8 +448,6 @@ void CaptureOne::makeAdjustments(const std::vector<QUrl>& images,
                                  const CaptureOneAdjustments& adjustments) {
     const QString source = makeAdjustmentsHandlerScript(adjustments);
     AppleScript script(source);
-    if (!script.compile(nullptr))
-        throw AppleScriptBridge::Error::couldNotCompileSource(source);
     execute(script, QStringLiteral("makeAdjustments"), {pathListDescriptor(images)});
 }
 

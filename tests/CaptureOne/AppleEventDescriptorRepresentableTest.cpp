@@ -96,6 +96,9 @@ TEST(AppleEventDescriptorRepresentableTest, UrlListsAsFilesOrAsPaths) {
     EXPECT_EQ(files, descriptor(urls));
     const AEDescriptor paths = captureone::pathListDescriptor(urls);
     EXPECT_EQ(paths.description(), R"(['utxt'("/Volumes/A/x 1.jpg"), 'utxt'("/b/ü.tif")])");
+    // Any other URL goes as the path it names.
+    EXPECT_EQ(captureone::pathListDescriptor({QUrl("http://host/a/b%20c.png")}).description(),
+              R"(['utxt'("/a/b c.png")])");
     EXPECT_EQ(captureone::stringListDescriptor({"p", "q"}),
               descriptor(std::vector<QString>{"p", "q"}));
     EXPECT_EQ(

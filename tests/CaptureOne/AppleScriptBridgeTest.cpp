@@ -177,6 +177,15 @@ TEST_F(AppleScriptBridgeTest, LoadFailuresCarryTheLoadsErrorInformation) {
             "    NSAppleScriptErrorMessage = \"The file “Missing.applescript” couldn’t be read: "));
     }
 
+    // A URL ending in a slash is named by its last component.
+    try {
+        captureone::loadScript(QUrl::fromLocalFile(dir.filePath("Scripts") + '/'));
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.failureReason()->startsWith("The script Scripts could not be loaded: "))
+            << e.failureReason()->toStdString();
+    }
+
     // Bytes that are neither source text nor a compiled script: no information at all.
     QFile file(dir.filePath("Bad.applescript"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -226,7 +226,13 @@ TEST_F(CaptureOneOperationsTest, EachOperationCallsItsHandlerWithItsArgumentsInO
         running.setBundleIdentifiers({CaptureOneVersion(CaptureOneVersion::v22).bundleID()});
         component->calls.clear();
         if (row.runningCheck) {
-            EXPECT_THROW(row.call(client), CaptureOneError);
+            try {
+                row.call(client);
+                ADD_FAILURE() << "no error";
+            } catch (const CaptureOneError& e) {
+                EXPECT_EQ(e.kind(), CaptureOneError::Kind::captureOneNotRunning);
+                EXPECT_EQ(e.version(), CaptureOneVersion::v21);
+            }
             EXPECT_TRUE(component->calls.empty());
         } else {
             row.call(client);
@@ -298,18 +304,26 @@ TEST_F(CaptureOneOperationsTest, FavoritesComeBackOnceEachInCodePointOrder) {
     EXPECT_EQ(favorites[0], "Z");
     EXPECT_EQ(favorites[1], "f");
     EXPECT_EQ(favorites[2].normalized(QString::NormalizationForm_C), QString::fromUtf8("\xc3\xa9"));
+    // Code points, not UTF-16 units: U+1F4F7 (a surrogate pair, units from D83D) sorts after
+    // U+FF21 (one unit, FF21).
+    const QString camera = QString::fromUtf8("\xf0\x9f\x93\xb7");
+    const QString fullwidthA = QString::fromUtf8("\xef\xbc\xa1");
+    reply("favoritesList", texts({camera, fullwidthA}));
+    EXPECT_EQ(client.listFavorites(), (std::vector<QString>{fullwidthA, camera}));
 }
 
 TEST_F(CaptureOneOperationsTest, ValidationCountsTheVariantsBeginningWithEachName) {
-    reply("variantsIn",
-          texts({"2023-01", "2024-01", "2023-02", QString::fromUtf8("e\xcc\x81t\xc3\xa9")}));
+    reply("variantsIn", texts({"2023-01", "2024-01", "2023-02",
+                               QString::fromUtf8("e\xcc\x81t\xc3\xa9"), "Shoot-1", "shoot-2"}));
     reply("favoritesList", texts({"2024", "2023"}));
     running.resetReads();
     captureone::CaptureOneValidation::Result result =
-        client.validate({"Selects", {"2023", "20", "2023", "", "e"}, false});
+        client.validate({"Selects", {"2023", "20", "2023", "", "e", "Shoot", "shoot"}, false});
     EXPECT_EQ(result.comparatorCollection, "Selects");
+    // Capitals count: "Shoot" is not a prefix of "shoot-2".
     EXPECT_EQ(result.result,
-              (std::map<QString, std::int64_t>{{"2023", 2}, {"20", 3}, {"", 4}, {"e", 0}}));
+              (std::map<QString, std::int64_t>{
+                  {"2023", 2}, {"20", 3}, {"", 6}, {"e", 0}, {"Shoot", 1}, {"shoot", 1}}));
     EXPECT_EQ(component->handlerNames(), std::vector<QString>{"variantsIn"});
     EXPECT_EQ(component->calls[0].args, std::vector{text("Selects")});
     EXPECT_EQ(running.reads(), 2);

@@ -2,8 +2,10 @@
 
 #include <platform/Foundation/NumberText.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -79,13 +81,41 @@ std::optional<bool> booleanOf(DescType type, const QByteArray& data) {
     return std::nullopt;
 }
 
-// The number a numeric descriptor holds, as the widest type that keeps it exactly.
+// A number as the widest type that keeps it exactly.
 struct Number {
     bool isReal = false;
     std::int64_t integer = 0;
     double real = 0;
 };
 
+// The number a text is written as, in the forms numbers take as text: an integer is an optional
+// minus and digits ("-12"); a real has a point with digits on both sides ("0.5"), optionally
+// followed by an exponent with its sign ("1.5e-05", "1e+16"). Anything else, such as spaces,
+// a plus sign, "1e3", "inf" or "nan", is not a number.
+std::optional<Number> numberInText(const QString& text) {
+    static const QRegularExpression integer(QStringLiteral(R"(\A-?[0-9]+\z)"));
+    static const QRegularExpression real(
+        QStringLiteral(R"(\A-?[0-9]+(\.[0-9]+(e[-+][0-9]+)?|e[-+][0-9]+)\z)"));
+    const QByteArray latin = text.toLatin1();
+    if (integer.match(text).hasMatch()) {
+        std::int64_t value = 0;
+        const auto [end, error] =
+            std::from_chars(latin.constData(), latin.constData() + latin.size(), value);
+        if (error == std::errc() && end == latin.constData() + latin.size())
+            return Number{false, value, 0};
+        // Beyond 64 bits: read on as a real.
+    } else if (!real.match(text).hasMatch()) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(latin.constData(), latin.constData() + latin.size(), value);
+    if (error != std::errc() || end != latin.constData() + latin.size() || !std::isfinite(value))
+        return std::nullopt;
+    return Number{true, 0, value};
+}
+
+// The number a numeric descriptor holds.
 std::optional<Number> numberOf(DescType type, const QByteArray& data) {
     if (type == ae::typeSInt32) {
         if (auto v = read<std::int32_t>(data))
@@ -97,16 +127,8 @@ std::optional<Number> numberOf(DescType type, const QByteArray& data) {
         if (auto v = read<double>(data))
             return Number{true, 0, *v};
     } else if (isText(type)) {
-        const std::optional<QString> text = textOf(type, data);
-        if (!text)
-            return std::nullopt;
-        bool ok = false;
-        const qlonglong integer = text->toLongLong(&ok);
-        if (ok)
-            return Number{false, integer, 0};
-        const double real = text->toDouble(&ok);
-        if (ok)
-            return Number{true, 0, real};
+        if (const std::optional<QString> text = textOf(type, data))
+            return numberInText(*text);
     }
     return std::nullopt;
 }
@@ -371,13 +393,13 @@ std::optional<AEDescriptor> AEDescriptor::descriptorAtIndex(int index) const {
     return fields_[std::size_t(index - 1)].second;
 }
 
-void AEDescriptor::insertDescriptor(const AEDescriptor& descriptor, int index) {
+void AEDescriptor::insertDescriptor(AEDescriptor descriptor, int index) {
     if (!isList() || index < 0 || index > int(items_.size()) + 1)
         return;
     if (index == 0)
-        items_.push_back(descriptor);
+        items_.push_back(std::move(descriptor));
     else
-        items_.insert(items_.begin() + (index - 1), descriptor);
+        items_.insert(items_.begin() + (index - 1), std::move(descriptor));
 }
 
 void AEDescriptor::removeDescriptorAtIndex(int index) {
@@ -399,14 +421,14 @@ const AEDescriptor* findKeyed(const std::vector<std::pair<AEKeyword, AEDescripto
 }
 
 void setKeyed(std::vector<std::pair<AEKeyword, AEDescriptor>>& entries, AEKeyword keyword,
-              const AEDescriptor& descriptor) {
+              AEDescriptor descriptor) {
     for (auto& [key, value] : entries) {
         if (key == keyword) {
-            value = descriptor;
+            value = std::move(descriptor);
             return;
         }
     }
-    entries.emplace_back(keyword, descriptor);
+    entries.emplace_back(keyword, std::move(descriptor));
 }
 } // namespace
 
@@ -418,9 +440,9 @@ std::optional<AEDescriptor> AEDescriptor::descriptorForKeyword(AEKeyword keyword
     return std::nullopt;
 }
 
-void AEDescriptor::setDescriptor(const AEDescriptor& descriptor, AEKeyword keyword) {
+void AEDescriptor::setDescriptor(AEDescriptor descriptor, AEKeyword keyword) {
     if (isRecord() || isAppleEvent())
-        setKeyed(fields_, keyword, descriptor);
+        setKeyed(fields_, keyword, std::move(descriptor));
 }
 
 AEKeyword AEDescriptor::keywordForDescriptorAtIndex(int index) const {
@@ -455,9 +477,9 @@ std::optional<AEDescriptor> AEDescriptor::paramDescriptorForKeyword(AEKeyword ke
     return descriptorForKeyword(keyword);
 }
 
-void AEDescriptor::setParamDescriptor(const AEDescriptor& descriptor, AEKeyword keyword) {
+void AEDescriptor::setParamDescriptor(AEDescriptor descriptor, AEKeyword keyword) {
     if (isAppleEvent())
-        setKeyed(fields_, keyword, descriptor);
+        setKeyed(fields_, keyword, std::move(descriptor));
 }
 
 std::optional<AEDescriptor> AEDescriptor::attributeDescriptorForKeyword(AEKeyword keyword) const {
@@ -468,22 +490,16 @@ std::optional<AEDescriptor> AEDescriptor::attributeDescriptorForKeyword(AEKeywor
     return std::nullopt;
 }
 
-void AEDescriptor::setAttributeDescriptor(const AEDescriptor& descriptor, AEKeyword keyword) {
+void AEDescriptor::setAttributeDescriptor(AEDescriptor descriptor, AEKeyword keyword) {
     if (isAppleEvent())
-        setKeyed(attributes_, keyword, descriptor);
+        setKeyed(attributes_, keyword, std::move(descriptor));
 }
 
-QString AEDescriptor::description() const {
+QString AEDescriptor::scalarDescription() const {
     auto raw = [this] {
         return code(type_) + QStringLiteral("(«data ") + fourCharCodeText(type_) +
                QString::fromLatin1(data_.toHex().toUpper()) + QStringLiteral("»)");
     };
-    auto keyed = [](const std::vector<std::pair<AEKeyword, AEDescriptor>>& entries,
-                    const QString& mark, QStringList& parts) {
-        for (const auto& [key, value] : entries)
-            parts << mark + code(key) + u':' + value.description();
-    };
-
     switch (type_) {
     case ae::typeNull:
         return QStringLiteral("'null'()");
@@ -531,36 +547,152 @@ QString AEDescriptor::description() const {
             return code(type_) + u'(' + QString::number(psn->highLongOfPSN) + u':' +
                    QString::number(psn->lowLongOfPSN) + u')';
         return raw();
-    case ae::typeAEList: {
-        QStringList parts;
-        for (const AEDescriptor& item : items_)
-            parts << item.description();
-        return u'[' + parts.join(QStringLiteral(", ")) + u']';
-    }
-    case ae::typeAERecord: {
-        QStringList parts;
-        keyed(fields_, {}, parts);
-        return u'{' + parts.join(QStringLiteral(", ")) + u'}';
-    }
-    case ae::typeAppleEvent: {
-        QStringList parts;
-        keyed(fields_, {}, parts);
-        std::vector<std::pair<AEKeyword, AEDescriptor>> shown;
-        for (const auto& entry : attributes_)
-            if (entry.first != ae::keyEventClassAttr && entry.first != ae::keyEventIDAttr)
-                shown.push_back(entry);
-        keyed(shown, QStringLiteral("&"), parts);
-        return code(eventClass()) + u'\\' + code(eventID()) + u'{' +
-               parts.join(QStringLiteral(", ")) + u'}';
-    }
     default:
         return raw();
     }
 }
 
+QString AEDescriptor::description() const {
+    // A container being printed: what comes before each of its items, the items, and the text
+    // that closes it.
+    struct Open {
+        std::vector<std::pair<QString, const AEDescriptor*>> items;
+        std::size_t next = 0;
+        QString close;
+    };
+    QString out;
+    std::vector<Open> open;
+    auto begin = [&out, &open](const AEDescriptor& d) {
+        if (!d.isList() && !d.isRecord() && !d.isAppleEvent()) {
+            out += d.scalarDescription();
+            return;
+        }
+        Open container;
+        auto keyed = [&container](const std::vector<std::pair<AEKeyword, AEDescriptor>>& entries,
+                                  const QString& mark, bool skipEventCode) {
+            for (const auto& [key, value] : entries) {
+                if (skipEventCode && (key == ae::keyEventClassAttr || key == ae::keyEventIDAttr))
+                    continue;
+                container.items.emplace_back(mark + code(key) + u':', &value);
+            }
+        };
+        if (d.isList()) {
+            out += u'[';
+            for (const AEDescriptor& item : d.items_)
+                container.items.emplace_back(QString(), &item);
+            container.close = QStringLiteral("]");
+        } else if (d.isRecord()) {
+            out += u'{';
+            keyed(d.fields_, {}, false);
+            container.close = QStringLiteral("}");
+        } else {
+            out += code(d.eventClass()) + u'\\' + code(d.eventID()) + u'{';
+            keyed(d.fields_, {}, false);
+            keyed(d.attributes_, QStringLiteral("&"), true);
+            container.close = QStringLiteral("}");
+        }
+        open.push_back(std::move(container));
+    };
+
+    begin(*this);
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next == top.items.size()) {
+            out += top.close;
+            open.pop_back();
+            continue;
+        }
+        if (top.next > 0)
+            out += QStringLiteral(", ");
+        const auto& [prefix, item] = top.items[top.next++];
+        out += prefix;
+        begin(*item); // may add to open: top is not used after this
+    }
+    return out;
+}
+
+AEDescriptor::AEDescriptor(const AEDescriptor& other) : type_(other.type_), data_(other.data_) {
+    // Each copied node gets its children as empty descriptors first, which are then filled in
+    // from a list of pending pairs instead of by recursion.
+    std::vector<std::pair<const AEDescriptor*, AEDescriptor*>> pending{{&other, this}};
+    auto copyKeyed = [&pending](const std::vector<std::pair<AEKeyword, AEDescriptor>>& from,
+                                std::vector<std::pair<AEKeyword, AEDescriptor>>& to) {
+        to.reserve(from.size());
+        for (const auto& [key, value] : from) {
+            to.emplace_back(key, AEDescriptor());
+            pending.emplace_back(&value, &to.back().second);
+        }
+    };
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        to->type_ = from->type_;
+        to->data_ = from->data_;
+        to->items_.resize(from->items_.size());
+        for (std::size_t i = 0; i < from->items_.size(); ++i)
+            pending.emplace_back(&from->items_[i], &to->items_[i]);
+        copyKeyed(from->fields_, to->fields_);
+        copyKeyed(from->attributes_, to->attributes_);
+    }
+}
+
+AEDescriptor& AEDescriptor::operator=(const AEDescriptor& other) {
+    if (this != &other) {
+        AEDescriptor copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+AEDescriptor::~AEDescriptor() {
+    if (!hasChildren())
+        return;
+    // Children are moved out before their parent goes, so each destructor below meets a node
+    // without children.
+    std::vector<AEDescriptor> pending;
+    auto takeChildren = [&pending](AEDescriptor& d) {
+        for (AEDescriptor& item : d.items_)
+            pending.push_back(std::move(item));
+        for (auto& entry : d.fields_)
+            pending.push_back(std::move(entry.second));
+        for (auto& entry : d.attributes_)
+            pending.push_back(std::move(entry.second));
+        d.items_.clear();
+        d.fields_.clear();
+        d.attributes_.clear();
+    };
+    takeChildren(*this);
+    while (!pending.empty()) {
+        AEDescriptor last = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(last);
+    }
+}
+
 bool operator==(const AEDescriptor& a, const AEDescriptor& b) {
-    return a.type_ == b.type_ && a.data_ == b.data_ && a.items_ == b.items_ &&
-           a.fields_ == b.fields_ && a.attributes_ == b.attributes_;
+    std::vector<std::pair<const AEDescriptor*, const AEDescriptor*>> pending{{&a, &b}};
+    auto sameKeyed = [&pending](const std::vector<std::pair<AEKeyword, AEDescriptor>>& x,
+                                const std::vector<std::pair<AEKeyword, AEDescriptor>>& y) {
+        if (x.size() != y.size())
+            return false;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (x[i].first != y[i].first)
+                return false;
+            pending.emplace_back(&x[i].second, &y[i].second);
+        }
+        return true;
+    };
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        if (x->type_ != y->type_ || x->data_ != y->data_ || x->items_.size() != y->items_.size())
+            return false;
+        for (std::size_t i = 0; i < x->items_.size(); ++i)
+            pending.emplace_back(&x->items_[i], &y->items_[i]);
+        if (!sameKeyed(x->fields_, y->fields_) || !sameKeyed(x->attributes_, y->attributes_))
+            return false;
+    }
+    return true;
 }
 
 } // namespace platform

@@ -87,7 +87,8 @@ struct ProcessSerialNumber {
 // The value accessors first coerce the descriptor to the type they read, as the Apple Event
 // Manager's built-in coercions do:
 //   - text ('utxt', 'utf8') coerces to either text type; integers and reals coerce to text
-//     ("12", "0.5"), text to an integer or real when it is exactly such a number;
+//     ("12", "0.5"), text to an integer or real when it is written exactly as numbers are
+//     ("-12", "0.5", "1e-05"; not " 12 ", "+5", "1e3", "inf" or "nan");
 //   - 'long', 'comp' and 'doub' coerce to one another when the value fits (a real only when it
 //     is whole);
 //   - 'bool', 'true', 'fals' and the enumerated codes 'true'/'fals' coerce to one another;
@@ -102,6 +103,14 @@ public:
     // arguments is.
     AEDescriptor();
     static AEDescriptor nullDescriptor() { return {}; }
+
+    // Copying, comparing, printing and destroying walk the tree without recursion, so a reply
+    // nested to any depth cannot exhaust the stack.
+    AEDescriptor(const AEDescriptor& other);
+    AEDescriptor(AEDescriptor&& other) noexcept = default;
+    AEDescriptor& operator=(const AEDescriptor& other);
+    AEDescriptor& operator=(AEDescriptor&& other) noexcept = default;
+    ~AEDescriptor();
 
     // A descriptor of any type holding the given bytes as they are.
     static AEDescriptor withDescriptorType(DescType type, QByteArray data);
@@ -150,13 +159,13 @@ public:
     std::optional<AEDescriptor> descriptorAtIndex(int index) const;
     // Lists: inserts at a position from 1 to numberOfItems() + 1; 0 appends at the end. Other
     // positions and other descriptors are left unchanged.
-    void insertDescriptor(const AEDescriptor& descriptor, int index);
+    void insertDescriptor(AEDescriptor descriptor, int index);
     void removeDescriptorAtIndex(int index);
 
     // Records: the field under a keyword; setting replaces a field of that keyword in place or
     // adds it at the end.
     std::optional<AEDescriptor> descriptorForKeyword(AEKeyword keyword) const;
-    void setDescriptor(const AEDescriptor& descriptor, AEKeyword keyword);
+    void setDescriptor(AEDescriptor descriptor, AEKeyword keyword);
     // The keyword of a record's field at a position from 1; 0 when there is none.
     AEKeyword keywordForDescriptorAtIndex(int index) const;
 
@@ -166,9 +175,9 @@ public:
     std::int16_t returnID() const;
     std::int32_t transactionID() const;
     std::optional<AEDescriptor> paramDescriptorForKeyword(AEKeyword keyword) const;
-    void setParamDescriptor(const AEDescriptor& descriptor, AEKeyword keyword);
+    void setParamDescriptor(AEDescriptor descriptor, AEKeyword keyword);
     std::optional<AEDescriptor> attributeDescriptorForKeyword(AEKeyword keyword) const;
-    void setAttributeDescriptor(const AEDescriptor& descriptor, AEKeyword keyword);
+    void setAttributeDescriptor(AEDescriptor descriptor, AEKeyword keyword);
 
     // A readable text in the style of the Apple Event Manager's printer:
     // 'utxt'("text"), 12, 'doub'(0.5), 'true', 'msng', [1, 2], {'abcd':1},
@@ -179,6 +188,9 @@ public:
 
 private:
     explicit AEDescriptor(DescType type, QByteArray data = {});
+    bool hasChildren() const { return !items_.empty() || !fields_.empty() || !attributes_.empty(); }
+    // The text of a descriptor without children; containers are printed by description().
+    QString scalarDescription() const;
 
     DescType type_;
     QByteArray data_;

@@ -79,7 +79,9 @@ std::unique_ptr<AppleScript> AppleScript::contentsOfURL(const QUrl& url,
             *errorInfo = fileErrorInfo(url.toString(), ENOENT);
         return nullptr;
     }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a FIFO or a device at the path is refused below instead of waiting
+    // for a writer; a regular file reads the same either way.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errorInfo)
             *errorInfo = fileErrorInfo(path, errno);

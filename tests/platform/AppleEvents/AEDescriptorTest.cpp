@@ -46,6 +46,21 @@ TEST(AEDescriptorTest, EachAccessorCoercesOnlyWhatTheTableAllows) {
          false},
         {"text real", AEDescriptor::withString("0.5"), "0.5", false, 0, 0.5, 0, 0, 0, false, false},
         {"text word", AEDescriptor::withString("abc"), "abc", false, 0, nan, 0, 0, 0, false, false},
+        {"text negative", AEDescriptor::withString("-12"), "-12", false, -12, -12.0, 0, 0, 0, false,
+         false},
+        {"text exponent", AEDescriptor::withString("1e-05"), "1e-05", false, 0, 1e-05, 0, 0, 0,
+         false, false},
+        {"text whole real", AEDescriptor::withString("3.0"), "3.0", false, 3, 3.0, 0, 0, 0, false,
+         false},
+        {"text spaces", AEDescriptor::withString(" 12 "), " 12 ", false, 0, nan, 0, 0, 0, false,
+         false},
+        {"text plus", AEDescriptor::withString("+5"), "+5", false, 0, nan, 0, 0, 0, false, false},
+        {"text bare exponent", AEDescriptor::withString("1e3"), "1e3", false, 0, nan, 0, 0, 0,
+         false, false},
+        {"text inf", AEDescriptor::withString("inf"), "inf", false, 0, nan, 0, 0, 0, false, false},
+        {"text nan", AEDescriptor::withString("nan"), "nan", false, 0, nan, 0, 0, 0, false, false},
+        {"text point only", AEDescriptor::withString("5."), "5.", false, 0, nan, 0, 0, 0, false,
+         false},
         {"text true", AEDescriptor::withString("true"), "true", false, 0, nan, 0, 0, 0, false,
          false},
         {"utf8 text", AEDescriptor::withDescriptorType(ae::typeUTF8Text, "gr\xc3\xbcn"),
@@ -213,6 +228,46 @@ TEST(AEDescriptorTest, DescriptionsQuoteTextAndShowOtherValuesByType) {
               "'abcd'(«data abcd01FF»)");
     EXPECT_EQ(AEDescriptor::withDescriptorType(0x01020304, {}).description(),
               "'0x01020304'(«data 0x01020304»)");
+}
+
+// Replies come from another process and can nest as deep as it likes.
+TEST(AEDescriptorTest, DescriptorsOfAnyDepthCopyCompareAndPrint) {
+    constexpr int depth = 200000;
+    // Lists and records in turn around a value, depth levels deep.
+    auto nested = [](AEDescriptor value) {
+        for (int i = 0; i < depth; ++i) {
+            AEDescriptor container =
+                i % 2 ? AEDescriptor::listDescriptor() : AEDescriptor::recordDescriptor();
+            if (i % 2)
+                container.insertDescriptor(std::move(value), 0);
+            else
+                container.setDescriptor(std::move(value), fourCharCode("abcd"));
+            value = std::move(container);
+        }
+        return value;
+    };
+    const AEDescriptor deep = nested(AEDescriptor::withInt32(7));
+    AEDescriptor copy = deep;
+    EXPECT_TRUE(copy == deep);
+    copy = AEDescriptor::withInt32(1);
+    copy = deep;
+    EXPECT_TRUE(copy == deep);
+
+    const QString text = deep.description();
+    EXPECT_EQ(text.size(), depth / 2 * (2 + 9) + 1);
+    EXPECT_TRUE(text.startsWith("[{'abcd':[{'abcd':"));
+    EXPECT_TRUE(text.contains("[{'abcd':[{'abcd':7}]}]"));
+    EXPECT_TRUE(text.endsWith("7" + QString("}]").repeated(depth / 2)));
+
+    // Deep inside, the copies differ in one value.
+    AEDescriptor event =
+        AEDescriptor::appleEvent(fourCharCode("ascr"), fourCharCode("psbr"), AEDescriptor(), -1, 0);
+    event.setParamDescriptor(deep, ae::keyDirectObject);
+    const AEDescriptor other = nested(AEDescriptor::withInt32(8));
+    EXPECT_FALSE(other == deep);
+    AEDescriptor otherEvent = event;
+    otherEvent.setParamDescriptor(other, ae::keyDirectObject);
+    EXPECT_FALSE(otherEvent == event);
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <Python.h>
+#include <sys/stat.h>
 
 using platform::AEDescriptor;
 using platform::AppleScript;
@@ -88,14 +88,18 @@ TEST(AppleScriptTest, LoadingFromAFileKeepsTheSourceOrSaysWhyNot) {
     EXPECT_FALSE(script->source());
     EXPECT_TRUE(script->compiledData().startsWith("FasdUAS"));
 
-    // Missing, a folder, not text: nothing; the first two say why.
+    // A FIFO is refused at once instead of waiting for a writer.
+    const QString fifo = dir.filePath("fifo.applescript");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    // Missing, a folder, a FIFO, not text: nothing; the first three say why.
     struct Case {
         QUrl url;
         std::optional<std::int64_t> number;
     };
     for (const Case& c :
          {Case{QUrl::fromLocalFile(dir.filePath("missing.applescript")), -43},
-          Case{QUrl::fromLocalFile(dir.path()), -36},
+          Case{QUrl::fromLocalFile(dir.path()), -36}, Case{QUrl::fromLocalFile(fifo), -36},
           Case{QUrl("https://example.com/x.applescript"), -43},
           Case{writeFile(dir.path(), "c.applescript", "on x()\xff\xfe"), {}},
           Case{writeFile(dir.path(), "d.applescript", QByteArray("a\0b", 3)), {}}}) {

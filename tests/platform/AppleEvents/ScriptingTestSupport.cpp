@@ -32,12 +32,19 @@ RecordingScriptingComponent::compile(const platform::AppleScript& script) {
 }
 
 ScriptResult RecordingScriptingComponent::execute(const platform::AppleScript& script) {
+    // A run compiles what is not compiled yet, and a failure to compile is the run's error.
+    if (!script.isCompiled())
+        if (std::optional<platform::Dictionary> error = compile(script))
+            return ScriptResult::failure(std::move(*error));
     executed.push_back(script.source().value_or(QString()));
     return executeResult;
 }
 
 ScriptResult RecordingScriptingComponent::executeAppleEvent(const platform::AppleScript& script,
                                                             const AEDescriptor& event) {
+    if (!script.isCompiled())
+        if (std::optional<platform::Dictionary> error = compile(script))
+            return ScriptResult::failure(std::move(*error));
     EXPECT_TRUE(event.isAppleEvent());
     EXPECT_EQ(event.eventClass(), ae::kASAppleScriptSuite);
     EXPECT_EQ(event.eventID(), ae::kASSubroutineEvent);

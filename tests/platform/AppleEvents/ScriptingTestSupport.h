@@ -37,6 +37,8 @@ public:
     // Answers of handler calls by handler name; a handler without one replies null.
     std::map<QString, platform::ScriptResult> replies;
     // What compiling and running a whole script give; success with a null reply by default.
+    // Running a script or one of its handlers compiles the script first when it is not
+    // compiled yet, and a failure to compile is the run's error.
     std::optional<platform::Dictionary> compileError;
     platform::ScriptResult executeResult = platform::ScriptResult::success({});
 
