@@ -1,16 +1,21 @@
-// OverlayGen::render() of two overlays, and Qt's QImage::save to PNG (default settings) of the
-// same pixels, measured in the same run.
+// Two overlays painted, encoded as PNG and written to a file flushed to the disk with its folder,
+// measured in the same run:
+//   ours: the overlay's renderer paints in bands and writes each band's PNG bytes as they come
+//         (our encoder, zlib level 1, through the atomic writer);
+//   qt:   the same renderer paints the whole bitmap and Qt's PNG writer saves it through
+//         QSaveFile, at libpng's default level (6).
 //   default: 3000 × 2000, one 1 × 1 frame line of weight 10.
 //   heavy:   3000 × 2000, a 16 × 9 frame line with rows and columns every 100 pixels, holding a
 //            4 × 3 frame line in thirds both ways that erases what lies beneath it.
 #include "BenchSupport.h"
+#include "ExportSupport.h"
 
 #include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
 #include <overlay/OverlayGen.h>
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +51,8 @@ std::unique_ptr<OverlayGen> heavyOverlay() {
 }
 
 std::map<std::string, std::vector<double>> timings;
+std::map<std::string, QByteArray> written;
+QTemporaryDir* folder = nullptr;
 
 using bench::median;
 using bench::millisecondsOf;
@@ -53,26 +60,28 @@ using bench::millisecondsOf;
 void renderOverlay(benchmark::State& state, const char* name,
                    std::unique_ptr<OverlayGen> (*make)()) {
     const auto overlay = make();
-    for (auto _ : state) {
-        QByteArray png;
-        timings[name].push_back(millisecondsOf([&] { png = overlay->render(); }));
-        benchmark::DoNotOptimize(png);
-        state.counters["bytes"] = double(png.size());
-    }
+    const QString path = folder->filePath(QString::fromLatin1(name) + ".png");
+    for (auto _ : state)
+        timings[name].push_back(
+            millisecondsOf([&] { cgr::CoreGraphicsRenderer(*overlay).writePNG(path); }));
+    written[name] = bench::fileBytes(path);
+    state.counters["bytes"] = double(written[name].size());
 }
 
 void qtSave(benchmark::State& state, const char* name, std::unique_ptr<OverlayGen> (*make)()) {
     const auto overlay = make();
-    const QImage image = cgr::CoreGraphicsRenderer(*overlay).context().makeImage().value();
+    const QString path = folder->filePath(QString::fromLatin1(name) + ".png");
     for (auto _ : state) {
-        QByteArray bytes;
+        bool saved = false;
         timings[name].push_back(millisecondsOf([&] {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
+            const cgr::CoreGraphicsRenderer renderer(*overlay);
+            saved = bench::saveWithQt(*renderer.context().bitmap(), path);
         }));
-        state.counters["bytes"] = double(bytes.size());
+        if (!saved)
+            state.SkipWithError("Qt could not save the picture");
     }
+    written[name] = bench::fileBytes(path);
+    state.counters["bytes"] = double(written[name].size());
 }
 
 BENCHMARK_CAPTURE(renderOverlay, default, "default", defaultOverlay)
@@ -92,12 +101,25 @@ BENCHMARK_CAPTURE(qtSave, heavy, "qt_heavy", heavyOverlay)
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    folder = &dir;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const char* name : {"default", "heavy", "qt_default", "qt_heavy"})
+        std::printf("%-10s paint + encode + write %.2f ms (median), zlib level %s, %lld bytes\n",
+                    name, median(timings[name]), bench::zlibLevelOf(written[name]),
+                    static_cast<long long>(written[name].size()));
     std::printf(
-        "overlay-render default_ms=%.2f heavy_ms=%.2f qt_default_ms=%.2f qt_heavy_ms=%.2f\n",
+        "overlay-render default_ms=%.2f heavy_ms=%.2f qt_default_ms=%.2f qt_heavy_ms=%.2f "
+        "ours_level=%s qt_level=%s default_bytes=%lld heavy_bytes=%lld qt_default_bytes=%lld "
+        "qt_heavy_bytes=%lld\n",
         median(timings["default"]), median(timings["heavy"]), median(timings["qt_default"]),
-        median(timings["qt_heavy"]));
+        median(timings["qt_heavy"]), bench::zlibLevelOf(written["default"]),
+        bench::zlibLevelOf(written["qt_default"]),
+        static_cast<long long>(written["default"].size()),
+        static_cast<long long>(written["heavy"].size()),
+        static_cast<long long>(written["qt_default"].size()),
+        static_cast<long long>(written["qt_heavy"].size()));
     return 0;
 }

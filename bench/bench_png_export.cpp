@@ -1,20 +1,28 @@
 // Export of a typical overlay: 3000 × 2000 transparent pixels with one centred 1990 × 1990
-// rectangle stroked 10 pixels wide. Ours: the renderer paints the scene into a fresh bitmap
-// and encodes PNG. Reference: Qt's QImage::save to PNG with default settings, same pixels.
+// rectangle stroked 10 pixels wide, painted, encoded and written to a file that is flushed to
+// the disk with its folder, on both sides:
+//   ours:    the renderer paints the scene band by band, our encoder (zlib level 1, run-length
+//            matching) encodes each band as it comes, and the atomic writer writes it.
+//   qt:      the renderer paints the scene into one whole bitmap, and Qt's PNG writer saves it
+//            through QSaveFile at libpng's default level (6);
+//   qt_fast: the same at zlib level 1, our encoder's level.
+#include "BenchSupport.h"
+#include "ExportSupport.h"
+
 #include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
 #include <Pictor2/GroupDrawable.h>
 #include <Pictor2/Rectangle.h>
 #include <Pictor2/StyledShape.h>
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,13 +32,11 @@ constexpr int height = 2000;
 
 struct Figures {
     std::vector<double> ms;
-    qsizetype bytes = 0;
-    double median() {
-        std::sort(ms.begin(), ms.end());
-        return ms.empty() ? 0 : ms[ms.size() / 2];
-    }
+    QByteArray png;
 };
-Figures ours, qt;
+std::map<std::string, Figures> figures;
+
+QTemporaryDir* folder = nullptr;
 
 // The drawables of the default overlay: a clear background and one frame line.
 std::unique_ptr<cgr::CoreGraphicsRenderer> drawOverlay() {
@@ -47,49 +53,63 @@ std::unique_ptr<cgr::CoreGraphicsRenderer> drawOverlay() {
     return renderer;
 }
 
-void BM_OursRenderAndEncode(benchmark::State& state) {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const QByteArray png = drawOverlay()->render(cgr::CoreGraphicsRenderer::FileType::png);
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(png);
-        ours.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        ours.bytes = png.size();
-    }
+void BM_Ours(benchmark::State& state) {
+    const QString path = folder->filePath(QStringLiteral("ours.png"));
+    Figures& f = figures["ours"];
+    for (auto _ : state)
+        f.ms.push_back(bench::millisecondsOf([&] { drawOverlay()->writePNG(path); }));
+    f.png = bench::fileBytes(path);
 }
-BENCHMARK(BM_OursRenderAndEncode)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_QtSavePNG(benchmark::State& state) {
-    const QImage image = drawOverlay()->context().makeImage().value();
+void qtSave(benchmark::State& state, const char* name, int quality) {
+    const QString path = folder->filePath(QString::fromLatin1(name) + ".png");
+    Figures& f = figures[name];
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        const auto end = std::chrono::steady_clock::now();
-        qt.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        qt.bytes = bytes.size();
+        bool saved = false;
+        f.ms.push_back(bench::millisecondsOf([&] {
+            const auto renderer = drawOverlay();
+            saved = bench::saveWithQt(*renderer->context().bitmap(), path, quality);
+        }));
+        if (!saved)
+            state.SkipWithError("Qt could not save the picture");
     }
+    f.png = bench::fileBytes(path);
 }
-BENCHMARK(BM_QtSavePNG)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(qtSave, default, "qt", -1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(qtSave, level1, "qt_fast", bench::qtLevel1Quality)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    folder = &dir;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double oursMs = ours.median(), qtMs = qt.median();
-    std::printf("ours: render + PNG %.2f ms, %lld bytes (median)\n", oursMs,
-                static_cast<long long>(ours.bytes));
-    std::printf("qt:   QImage::save PNG %.2f ms, %lld bytes (median)\n", qtMs,
-                static_cast<long long>(qt.bytes));
-    std::printf("png-export ours_ms=%.2f qt_ms=%.2f ratio=%.3f ours_bytes=%lld qt_bytes=%lld "
-                "size_ratio=%.3f\n",
-                oursMs, qtMs, qtMs > 0 ? oursMs / qtMs : 0, static_cast<long long>(ours.bytes),
-                static_cast<long long>(qt.bytes),
-                qt.bytes > 0 ? double(ours.bytes) / double(qt.bytes) : 0);
+    for (const char* name : {"ours", "qt", "qt_fast"}) {
+        const Figures& f = figures[name];
+        std::printf("%-8s paint + encode + write %.2f ms (median), zlib level %s, %lld bytes\n",
+                    name, bench::median(f.ms), bench::zlibLevelOf(f.png),
+                    static_cast<long long>(f.png.size()));
+    }
+    const Figures &ours = figures["ours"], &qt = figures["qt"], &fast = figures["qt_fast"];
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    std::printf("png-export ours_ms=%.2f qt_ms=%.2f ratio=%.3f ours_level=%s qt_level=%s "
+                "ours_bytes=%lld qt_bytes=%lld size_ratio=%.3f\n",
+                bench::median(ours.ms), bench::median(qt.ms),
+                ratio(bench::median(ours.ms), bench::median(qt.ms)), bench::zlibLevelOf(ours.png),
+                bench::zlibLevelOf(qt.png), static_cast<long long>(ours.png.size()),
+                static_cast<long long>(qt.png.size()),
+                ratio(double(ours.png.size()), double(qt.png.size())));
+    std::printf("png-export-level1 ours_ms=%.2f qt_ms=%.2f ratio=%.3f ours_bytes=%lld "
+                "qt_bytes=%lld size_ratio=%.3f\n",
+                bench::median(ours.ms), bench::median(fast.ms),
+                ratio(bench::median(ours.ms), bench::median(fast.ms)),
+                static_cast<long long>(ours.png.size()), static_cast<long long>(fast.png.size()),
+                ratio(double(ours.png.size()), double(fast.png.size())));
     return 0;
 }

@@ -2,9 +2,15 @@
 //   ours:    vistrels-thumbnailer -s 256 on the default document (3000 × 2000, one frame line)
 //   gdk:     gdk-pixbuf-thumbnailer -s 256 on the exported PNG of the same overlay
 //   million: vistrels-thumbnailer -s 256 on the same frame line in a 1e6 × 1e6 document
-// run in turn, so that the machine's load falls on all three alike. Then every hostile document
-// once, with its time and peak memory.
+// run in turn, so that the machine's load falls on all three alike. Then the thumbnailer's
+// start, in turn with
+//   hello:   the least a Qt Gui program does (gui_hello_probe: Qt Gui loaded, a 1 × 1 picture
+//            made)
+//   qt:      a Qt program that paints the same thumbnail with QPainter and saves it with
+//            QImage (export_probe_qt --size 256)
+// Then every hostile document once, with its time and peak memory.
 #include "BenchSupport.h"
+#include "ProcessSupport.h"
 
 #include <overlay/OverlayGen.h>
 #include <platform/Foundation/PropertyList.h>
@@ -20,21 +26,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -44,36 +43,8 @@ using overlay::OverlayGen;
 using pictor::Color;
 using pictor::Size;
 
-struct Run {
-    double ms = 0;
-    double peakMB = 0;
-    int exitCode = -1;
-};
-
-// One process to its end: wall time, its peak resident memory, its exit code.
-Run spawnAndWait(std::vector<QByteArray> args) {
-    std::vector<char*> argv;
-    for (QByteArray& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Run run;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count();
-        run.peakMB = double(usage.ru_maxrss) / 1024.0;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
+using bench::Run;
+using bench::spawnAndWait;
 
 // A child's peak memory counts the memory of the process it was started from (the child
 // shares it until it starts its program), and this program holds large documents while it
@@ -348,6 +319,20 @@ void BM_ThumbnailProcesses(benchmark::State& state) {
 }
 BENCHMARK(BM_ThumbnailProcesses)->Unit(benchmark::kMillisecond)->Iterations(31);
 
+// The thumbnailer's whole process beside the least a Qt Gui program costs, and beside a Qt
+// program that makes the same thumbnail.
+void BM_ThumbnailStart(benchmark::State& state) {
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString out = files->path("start.png");
+    const std::vector<std::pair<std::string, QStringList>> commands = {
+        {"start_ours", {files->thumbnailer, "-s", "256", files->defaultDocument, out}},
+        {"start_hello", {bin + "/gui_hello_probe"}},
+        {"start_qt", {bin + "/export_probe_qt", "--size", "256", out}},
+    };
+    bench::runInTurn(state, commands, runProcess, ms);
+}
+BENCHMARK(BM_ThumbnailStart)->Unit(benchmark::kMillisecond)->Iterations(41);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -369,6 +354,10 @@ int main(int argc, char** argv) {
         std::printf("gdk-pixbuf-thumbnailer not found (package libgdk-pixbuf2.0-bin)\n");
     std::printf("thumbnail ours_ms=%.1f gdk_ms=%.1f ratio=%.3f million_ms=%.1f ours_peak_mb=%.1f\n",
                 ours, gdk, ours / gdk, million, peak);
+    const double start = median(ms["start_ours"]), hello = median(ms["start_hello"]),
+                 qt = median(ms["start_qt"]);
+    std::printf("thumbnail-start ours_ms=%.2f hello_ms=%.2f ratio=%.3f qt_ms=%.2f qt_ratio=%.3f\n",
+                start, hello, start / hello, qt, start / qt);
 
     // Hostile documents: a thumbnail (exit 0) or a clean error (exit 1), within a second and
     // 100 MB each.

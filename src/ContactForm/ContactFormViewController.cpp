@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -18,10 +19,12 @@
 #include <QNetworkRequest>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QUiLoader>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace contactform {
 
@@ -63,6 +66,47 @@ QString encoded(const QString& text) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
+bool isWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"https" || scheme == u"http");
+}
+
+bool isRedirect(int status) {
+    return status >= 300 && status <= 399;
+}
+
+// Why a request that did not end in a 2xx status failed.
+QString failureReason(const QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int code = status.isValid() ? status.toInt() : 0;
+    switch (reply.error()) {
+    case QNetworkReply::TooManyRedirectsError:
+        return ContactFormViewController::tr("The feedback server redirected too many times.");
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ProtocolUnknownError:
+        if (const QByteArray location = reply.rawHeader("Location"); !location.isEmpty())
+            return ContactFormViewController::tr(
+                       "The feedback server redirected to “%1”, which is not followed.")
+                .arg(reply.url().resolved(QUrl::fromEncoded(location)).toDisplayString());
+        break;
+    case QNetworkReply::TimeoutError:
+        return ContactFormViewController::tr("The feedback server did not answer in time.");
+    default:
+        break;
+    }
+    if (status.isValid() && (code < 200 || code > 299)) {
+        const QString phrase =
+            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+        return ContactFormViewController::tr("The feedback server answered with HTTP status %1.")
+            .arg(phrase.isEmpty() ? QString::number(code)
+                                  : QStringLiteral("%1 (%2)").arg(code).arg(phrase));
+    }
+    if (reply.error() != QNetworkReply::NoError)
+        return reply.errorString();
+    return ContactFormViewController::tr(
+        "The feedback server did not answer with an HTTP response.");
+}
+
 } // namespace
 
 platform::WindowController& ContactFormViewController::shared() {
@@ -99,7 +143,12 @@ ContactFormViewController::ContactFormViewController(
     QWidget* parent)
     : QWidget(parent), info(infoDictionary.value_or(platform::Dictionary())),
       infoDictionary_(std::move(infoDictionary).value_or(platform::Dictionary())),
-      session_(new QNetworkAccessManager(this)) {
+      session_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
+    deadline_->setSingleShot(true);
+    connect(deadline_, &QTimer::timeout, this, [this] {
+        if (reply_)
+            endRequest(reply_, true);
+    });
     loadInterface(resources);
     viewDidLoad();
 }
@@ -122,10 +171,12 @@ void ContactFormViewController::loadInterface(const platform::Bundle& resources)
     subjectField = outlet<QLineEdit>(*this, "subjectField");
     bodyField = outlet<QPlainTextEdit>(*this, "bodyField");
     debugEmailButton = outlet<QCheckBox>(*this, "debugEmailButton");
+    sendingLabel_ = outlet<QLabel>(*this, "sendingLabel");
 }
 
 void ContactFormViewController::viewDidLoad() {
     subjectField->setText(info.name + QStringLiteral(" Feedback"));
+    sendingLabel_->hide();
     connect(bodyField, &QPlainTextEdit::textChanged, this,
             &ContactFormViewController::textDidChange);
     // The debug check box's row of the grid stays hidden.
@@ -154,7 +205,7 @@ void ContactFormViewController::setFormCanSend(bool value) {
 }
 
 void ContactFormViewController::textDidChange() {
-    setFormCanSend(!bodyField->toPlainText().trimmed().isEmpty());
+    setFormCanSend(!isSending() && !bodyField->toPlainText().trimmed().isEmpty());
 }
 
 void ContactFormViewController::cancelAction() {
@@ -191,9 +242,9 @@ std::optional<QUrl> ContactFormViewController::feedbackRequestComponents() const
     QUrl url;
     const platform::Value* configured = infoDictionary_.find(QStringLiteral("email-url"));
     if (configured && configured->isString()) {
-        // A configured address that does not read as an absolute URL sends nothing.
+        // A configured address that does not read as a URL sends nothing.
         url = QUrl(configured->toString(), QUrl::StrictMode);
-        if (!url.isValid() || url.isRelative())
+        if (!url.isValid())
             return std::nullopt;
     } else {
         url = QUrl(QStringLiteral(VISTRELS_FEEDBACK_ENDPOINT), QUrl::StrictMode);
@@ -218,55 +269,108 @@ std::optional<QUrl> ContactFormViewController::feedbackRequestComponents() const
     return url;
 }
 
-QNetworkRequest ContactFormViewController::feedbackRequest(const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(60 * 1000);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::PreferNetwork);
-    return request;
+bool ContactFormViewController::isSending() const {
+    return !reply_.isNull();
 }
 
 void ContactFormViewController::submitAction() {
+    if (isSending())
+        return;
     const std::optional<QUrl> url = feedbackRequestComponents();
     if (!url)
         return;
-    QNetworkReply* reply = session_->get(feedbackRequest(*url));
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { requestFinished(reply); });
-}
-
-void ContactFormViewController::requestFinished(QNetworkReply* reply) {
-    reply->deleteLater();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int code = status.isValid() ? status.toInt() : 0;
-    if (status.isValid() && code >= 200 && code <= 299 &&
-        reply->error() == QNetworkReply::NoError) {
-        auto* sheet = new QMessageBox(window());
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->setWindowModality(Qt::WindowModal);
-        sheet->setIcon(QMessageBox::Information);
-        sheet->setText(tr("Thank you for your feedback!"));
-        sheet->setStandardButtons(QMessageBox::Ok);
-        connect(sheet, &QMessageBox::finished, this, [this] { window()->close(); });
-        sheet->show();
+    // A relative address, or one of another scheme, names no server to send to.
+    if (!isWebAddress(*url)) {
+        presentFailure(tr("The feedback address “%1” is not a web address.")
+                           .arg(url->toDisplayString(QUrl::RemoveQuery)),
+                       false);
         return;
     }
+    QNetworkRequest request(*url);
+    request.setTransferTimeout(int(std::clamp<std::chrono::milliseconds::rep>(
+        timeout_.count(), 1, std::numeric_limits<int>::max())));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::PreferNetwork);
+    QNetworkReply* reply = session_->get(request);
+    // The body is never read: whatever the server sends, little of it is held.
+    reply->setReadBufferSize(qint64(16) * 1024);
+    connect(reply, &QNetworkReply::metaDataChanged, this,
+            [this, reply] { statusArrived(reply, false); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { statusArrived(reply, true); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { endRequest(reply, false); });
+    deadline_->start(std::max(timeout_, std::chrono::milliseconds(1)));
+    setSending(reply);
+}
 
-    QString reason;
-    if (status.isValid() && (code < 200 || code > 299)) {
-        const QString phrase =
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
-        reason = tr("The feedback server answered with HTTP status %1.")
-                     .arg(phrase.isEmpty() ? QString::number(code)
-                                           : QStringLiteral("%1 (%2)").arg(code).arg(phrase));
-    } else if (reply->error() != QNetworkReply::NoError) {
-        reason = reply->error() == QNetworkReply::OperationCanceledError
-                     ? tr("The feedback server did not answer in time.")
-                     : reply->errorString();
-    } else {
-        reason = tr("The feedback server did not answer with an HTTP response.");
-    }
+void ContactFormViewController::setSending(QNetworkReply* reply) {
+    reply_ = reply;
+    const bool sending = reply != nullptr;
+    // What is being sent stays as it is until the answer comes.
+    emailGridView->setEnabled(!sending);
+    bodyField->setReadOnly(sending);
+    sendingLabel_->setVisible(sending);
+    textDidChange();
+}
+
+void ContactFormViewController::statusArrived(QNetworkReply* reply, bool bodyStarted) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // A redirect's status is not the answer while the request follows it.
+    if (!status.isValid() || (!bodyStarted && isRedirect(status.toInt())))
+        return;
+    endRequest(reply, false);
+}
+
+void ContactFormViewController::endRequest(QNetworkReply* reply, bool timedOut) {
+    if (reply != reply_)
+        return;
+    deadline_->stop();
+    reply->disconnect(this);
+    // Stopped once this handler is done: the rest of the answer is not wanted.
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            reply->abort();
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool success = !timedOut && status.isValid() && status.toInt() >= 200 &&
+                         status.toInt() <= 299 && reply->error() == QNetworkReply::NoError;
+    const QString reason = success    ? QString()
+                           : timedOut ? tr("The feedback server did not answer in time.")
+                                      : failureReason(*reply);
+    setSending(nullptr);
+    // The form may have been closed while it was sending: the answer shows on it all the same.
+    if (!window()->isVisible())
+        window()->show();
+    if (success)
+        thank();
+    else
+        presentFailure(reason, true);
+}
+
+void ContactFormViewController::thank() {
+    auto* sheet = new QMessageBox(window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setIcon(QMessageBox::Information);
+    sheet->setText(tr("Thank you for your feedback!"));
+    sheet->setStandardButtons(QMessageBox::Ok);
+    connect(sheet, &QMessageBox::finished, this, [this] {
+        // The next "Send Feedback" starts a new message.
+        nameField->clear();
+        emailField->clear();
+        bodyField->clear();
+        subjectField->setText(info.name + QStringLiteral(" Feedback"));
+        window()->close();
+    });
+    sheet->show();
+}
+
+void ContactFormViewController::presentFailure(const QString& reason, bool networkFailure) {
     // The application's error presentation, without holding up the event loop.
-    const platform::ErrorTexts texts = platform::ErrorTexts::of(FeedbackError(reason));
+    const platform::ErrorTexts texts =
+        platform::ErrorTexts::of(FeedbackError(reason, networkFailure));
     auto* alert = new QMessageBox(window());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::ApplicationModal);

@@ -8,15 +8,17 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 class QPlainTextEdit;
+class QTimer;
 
 namespace platform {
 class WindowController;
@@ -26,7 +28,8 @@ namespace contactform {
 
 // The feedback form: name, e-mail address, subject and message, loaded from the interface file
 // "ContactFormViewController.ui" of the bundle "KXWidgets_ContactForm". Sending makes one GET
-// request to the maker's feedback endpoint with the message as query items.
+// request to the maker's feedback endpoint with the message as query items; the answer's status
+// decides, its body is never read.
 class ContactFormViewController : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool formCanSend READ formCanSend WRITE setFormCanSend NOTIFY formCanSendChanged)
@@ -41,6 +44,9 @@ public:
         static inline const QString redirect = QStringLiteral("REDIRECT");
         static inline const QString noEmail = QStringLiteral("NOEMAIL");
     };
+
+    // How long sending may take, whatever the server does; also the request's own timeout.
+    static constexpr std::chrono::seconds defaultTimeout{60};
 
     // The run's feedback window, made on first use and kept to the end of the program.
     static platform::WindowController& shared();
@@ -69,7 +75,8 @@ public:
 
     // Whether name, e-mail address and message are all empty (the subject does not count).
     bool formIsEmpty() const;
-    // Whether the message has text other than white space; false until it is first edited.
+    // Whether the message may be sent: it has text other than white space and is not being sent
+    // already; false until it is first edited.
     bool formCanSend() const { return formCanSend_; }
     void setFormCanSend(bool value);
     QString versionString() const { return info.versionString(); }
@@ -78,12 +85,16 @@ public:
     QString senderAddress() const;
     // The endpoint with the message's query items; none when the endpoint does not parse.
     std::optional<QUrl> feedbackRequestComponents() const;
-    // The request that sends `url`.
-    static QNetworkRequest feedbackRequest(const QUrl& url);
+
+    // Whether a send is under way: the form is locked and says so.
+    bool isSending() const;
+    void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    // Sends through `session` (which must outlive the form's requests) instead of its own.
+    void setNetworkAccessManager(QNetworkAccessManager* session) { session_ = session; }
 
 public slots:
-    // Sends the form; returns at once. A success thanks the user and closes the window, a
-    // failure is shown and the form keeps its texts.
+    // Sends the form, once at a time; returns at once. A success thanks the user, empties the
+    // form and closes the window; a failure is shown and the form keeps its texts.
     void submitAction();
     // Closes the window, asking first unless the form is empty.
     void cancelAction();
@@ -95,10 +106,18 @@ signals:
 private:
     void loadInterface(const platform::Bundle& resources);
     void viewDidLoad();
-    void requestFinished(QNetworkReply* reply);
+    void setSending(QNetworkReply* reply);
+    void statusArrived(QNetworkReply* reply, bool bodyStarted);
+    void endRequest(QNetworkReply* reply, bool timedOut);
+    void thank();
+    void presentFailure(const QString& reason, bool networkFailure);
 
     platform::Dictionary infoDictionary_;
     QNetworkAccessManager* session_;
+    QPointer<QLabel> sendingLabel_;
+    QPointer<QNetworkReply> reply_;
+    QTimer* deadline_;
+    std::chrono::milliseconds timeout_ = defaultTimeout;
     bool formCanSend_ = false;
 };
 

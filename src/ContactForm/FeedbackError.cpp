@@ -9,6 +9,8 @@ std::optional<QString> FeedbackError::errorDescription() const {
 }
 
 std::optional<QString> FeedbackError::recoverySuggestion() const {
+    if (!networkFailure_)
+        return QCoreApplication::translate("FeedbackError", "Your message is still in the form.");
     return QCoreApplication::translate(
         "FeedbackError",
         "Your message is still in the form: check your network connection and send it again.");

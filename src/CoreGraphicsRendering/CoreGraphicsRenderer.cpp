@@ -126,28 +126,45 @@ void CoreGraphicsRenderer::addShapes(const std::vector<pictor::AnyDrawable>& sha
 }
 
 QByteArray CoreGraphicsRenderer::render(FileType type) const {
-    if (type == FileType::png && !context_)
-        return renderPNGInBands();
-    // The bitmap's own pixels are encoded where they lie; nothing is copied.
+    if (type == FileType::png) {
+        QByteArray png;
+        renderPNG([&](const QByteArray& bytes) { png.append(bytes); });
+        return png;
+    }
     const QImage* image = context().bitmap();
     if (!image || image->isNull())
         throw RenderError::failedToMakeImage();
-    auto bytes = type == FileType::png ? platform::encodePNG(*image)
-                                       : platform::NSBitmapImageRep::representation(*image, type);
+    std::optional<QByteArray> bytes = platform::NSBitmapImageRep::representation(*image, type);
     if (!bytes)
         throw RenderError::failedToRenderPNGRepresentation();
     return std::move(*bytes);
 }
 
-QByteArray CoreGraphicsRenderer::renderPNGInBands() const {
+void CoreGraphicsRenderer::renderPNG(const std::function<void(const QByteArray&)>& write,
+                                     const QByteArray& chunksBeforeImageData) const {
+    if (!context_) {
+        renderPNGInBands(write, chunksBeforeImageData);
+        return;
+    }
+    // The bitmap's own pixels are encoded where they lie; nothing is copied.
+    const QImage* image = context().bitmap();
+    if (!image || image->isNull())
+        throw RenderError::failedToMakeImage();
+    if (!platform::encodePNG(*image, write, chunksBeforeImageData))
+        throw RenderError::failedToRenderPNGRepresentation();
+}
+
+void CoreGraphicsRenderer::renderPNGInBands(const std::function<void(const QByteArray&)>& write,
+                                            const QByteArray& chunksBeforeImageData) const {
     const std::int64_t rows = std::min<std::int64_t>(bandRows_, height_);
     const auto bytesPerLine = static_cast<std::size_t>(width_) * 4;
     const std::unique_ptr<uchar, decltype(&std::free)> pixels(
         static_cast<uchar*>(std::calloc(static_cast<std::size_t>(rows), bytesPerLine)), &std::free);
     if (!pixels)
         throw RenderError::failedToMakeImage();
-    platform::PNGWriter writer(width_, height_, platform::PNGWriter::Layout::argbPremultiplied);
     try {
+        platform::PNGWriter writer(width_, height_, platform::PNGWriter::Layout::argbPremultiplied,
+                                   chunksBeforeImageData);
         for (std::int64_t top = 0; top < height_; top += rows) {
             const std::int64_t count = std::min(rows, height_ - top);
             if (top > 0)
@@ -164,14 +181,16 @@ QByteArray CoreGraphicsRenderer::renderPNGInBands() const {
             }
             if (!writer.addRows(pixels.get(), static_cast<qsizetype>(bytesPerLine), count))
                 throw RenderError::failedToRenderPNGRepresentation();
+            if (const QByteArray bytes = writer.takeBytes(); !bytes.isEmpty())
+                write(bytes);
         }
+        const std::optional<QByteArray> rest = writer.finish();
+        if (!rest)
+            throw RenderError::failedToRenderPNGRepresentation();
+        write(*rest);
     } catch (const std::bad_alloc&) {
         throw RenderError::failedToMakeImage();
     }
-    std::optional<QByteArray> bytes = writer.finish();
-    if (!bytes)
-        throw RenderError::failedToRenderPNGRepresentation();
-    return std::move(*bytes);
 }
 
 QString CoreGraphicsRenderer::filePath(FileType type, const QString& name, const QString& folder,
@@ -193,7 +212,12 @@ void CoreGraphicsRenderer::writePNG(const QString& path) const {
 void CoreGraphicsRenderer::writeImage(FileType type, const QString& path) const {
     // The folder is made before the picture is encoded, so it stays when encoding fails.
     platform::createDirectory(QFileInfo(path).absolutePath());
-    platform::writeAtomically(path, render(type));
+    if (type == FileType::png)
+        platform::writeAtomically(
+            path,
+            [this](const std::function<void(const QByteArray&)>& write) { renderPNG(write); });
+    else
+        platform::writeAtomically(path, render(type));
 }
 
 void CoreGraphicsRenderer::writePNG(const QString& name, const QString& folder,

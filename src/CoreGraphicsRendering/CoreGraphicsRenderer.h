@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,11 @@ public:
 
     // The picture painted so far, encoded in `type`. Throws RenderError. Painting may go on.
     QByteArray render(FileType type) const;
+    // The same PNG, with `chunksBeforeImageData` (whole chunks) before its image data, handed to
+    // `write` piece by piece as it is encoded, so that only a band and about an image data chunk
+    // are in memory at a time. Throws RenderError, or what `write` throws.
+    void renderPNG(const std::function<void(const QByteArray&)>& write,
+                   const QByteArray& chunksBeforeImageData = {}) const;
 
     // Write the encoding to the file `path`, replacing it; its folder is created first.
     // Throw RenderError, or platform::Error when the folder or the file cannot be written.
@@ -122,7 +128,8 @@ private:
     };
 
     void paintAdded(platform::CGContext& context) const;
-    QByteArray renderPNGInBands() const;
+    void renderPNGInBands(const std::function<void(const QByteArray&)>& write,
+                          const QByteArray& chunksBeforeImageData) const;
 
     std::int64_t width_;
     std::int64_t height_;

@@ -122,12 +122,11 @@ ContentView::ContentView(ViewModel& overlayModel, AppDelegate* appDelegate, QWid
     toolbar_->hide();
     setOverlayAction_ = toolbar_->addAction(
         platform::systemImage(QStringLiteral("rectangle.on.rectangle")), tr("Set Overlay"));
-    setOverlayAction_->setToolTip(tr("Set the rendered PNG as the overlay in Capture One"));
     // Enabled only while the delegate has found a Capture One running.
-    setOverlayAction_->setEnabled(appDelegate && appDelegate->captureOneIsRunning());
+    setSetOverlayEnabled(*setOverlayAction_, appDelegate && appDelegate->captureOneIsRunning());
     if (appDelegate)
         connect(appDelegate, &AppDelegate::captureOneIsRunningChanged, setOverlayAction_,
-                &QAction::setEnabled);
+                [action = setOverlayAction_](bool on) { setSetOverlayEnabled(*action, on); });
     connect(setOverlayAction_, &QAction::triggered, this, &ContentView::setAsOverlay);
     exportAction_ = toolbar_->addAction(
         platform::systemImage(QStringLiteral("square.and.arrow.up")), tr("Export"));

@@ -6,8 +6,11 @@
 #include <platform/Foundation/FileWrapper.h>
 #include <platform/Foundation/TemporaryDirectory.h>
 
+#include <QAction>
+#include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <climits>
 #include <cstring>
 #include <iostream>
 
@@ -43,8 +46,8 @@ void setOverlayAction(const overlay::OverlayGen& overlay, QWidget* parent) {
         return;
     try {
         const QByteArray png = overlay.render();
-        const QString path = platform::userTemporaryDirectory() + u'/' + overlay.description() +
-                             QStringLiteral(".png");
+        const QString path =
+            platform::userTemporaryDirectory() + u'/' + overlayFileName(overlay.description());
         // Written beside and renamed into place: a file or link planted under that name is
         // replaced, never written through.
         try {
@@ -57,6 +60,43 @@ void setOverlayAction(const overlay::OverlayGen& overlay, QWidget* parent) {
         std::cout << error.what() << std::endl;
         platform::presentError(error, parent);
     }
+}
+
+QString overlayFileName(const QString& description) {
+    const QString extension = QStringLiteral(".png");
+    if ((description + extension).toUtf8().size() <= NAME_MAX)
+        return description + extension;
+    const QString tail = u'-' +
+                         QString::fromLatin1(QCryptographicHash::hash(description.toUtf8(),
+                                                                      QCryptographicHash::Sha256)
+                                                 .toHex()
+                                                 .left(16)) +
+                         extension;
+    // The longest run of whole characters whose UTF-8 fits before the tail.
+    const qsizetype budget = NAME_MAX - tail.size();
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < description.size()) {
+        const QChar c = description.at(end);
+        const bool pair = c.isHighSurrogate() && end + 1 < description.size() &&
+                          description.at(end + 1).isLowSurrogate();
+        // A lone surrogate is written in at most three bytes.
+        const qsizetype size = pair ? 4 : c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+        if (bytes + size > budget)
+            break;
+        bytes += size;
+        end += pair ? 2 : 1;
+    }
+    return description.left(end) + tail;
+}
+
+void setSetOverlayEnabled(QAction& action, bool captureOneIsRunning) {
+    const QString tip = captureOneIsRunning
+                            ? QObject::tr("Set the rendered PNG as the overlay in Capture One")
+                            : QObject::tr("Capture One is not running.");
+    action.setEnabled(captureOneIsRunning);
+    action.setToolTip(tip);
+    action.setStatusTip(tip);
 }
 
 } // namespace vistrels

@@ -8,7 +8,9 @@
 #include <platform/Foundation/Coding.h>
 #include <platform/Foundation/Logging.h>
 
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 
 namespace vistrels {
@@ -130,12 +132,17 @@ ViewModel::~ViewModel() = default;
 platform::FileWrapper
 ViewModel::fileWrapper(const platform::FileDocumentWriteConfiguration& configuration) const {
     if (configuration.contentType == platform::UTType::png()) {
-        QByteArray png;
+        const auto outOfMemory = [] {
+            return platform::GenericError(QStringLiteral("The overlay could not be rendered."),
+                                          QStringLiteral("There is not enough memory to draw it."));
+        };
+        // The drawing is taken now; the picture is painted and encoded band by band while the
+        // file is written, so a picture of any size takes the memory of a band.
+        std::shared_ptr<const cgr::CoreGraphicsRenderer> renderer;
         try {
-            png = overlay_->render();
+            renderer = std::make_shared<const cgr::CoreGraphicsRenderer>(*overlay_);
         } catch (const std::bad_alloc&) {
-            throw platform::GenericError(QStringLiteral("The overlay could not be rendered."),
-                                         QStringLiteral("There is not enough memory to draw it."));
+            throw outOfMemory();
         }
         const QByteArray plist = encoder_.encode(*overlay_);
         // The picture also carries the description in a text chunk, as an XML property list, so
@@ -143,11 +150,19 @@ ViewModel::fileWrapper(const platform::FileDocumentWriteConfiguration& configura
         // the attribute).
         platform::PropertyListEncoder xml;
         xml.outputFormat = platform::PropertyListEncoder::OutputFormat::xml;
-        std::optional<QByteArray> described =
-            platform::pngAddingText(png, descriptionKeyword(), xml.encode(*overlay_));
-        if (!described)
+        std::optional<QByteArray> description =
+            platform::pngTextChunk(descriptionKeyword(), xml.encode(*overlay_));
+        if (!description)
             throw cgr::CoreGraphicsRenderer::RenderError::failedToRenderPNGRepresentation();
-        platform::FileWrapper wrapper = platform::FileWrapper::regularFile(std::move(*described));
+        platform::FileWrapper wrapper = platform::FileWrapper::regularFile(
+            [renderer, description = std::move(*description),
+             outOfMemory](const std::function<void(const QByteArray&)>& write) {
+                try {
+                    renderer->renderPNG(write, description);
+                } catch (const std::bad_alloc&) {
+                    throw outOfMemory();
+                }
+            });
         platform::Dictionary attributes = wrapper.fileAttributes();
         platform::Dictionary extended;
         extended.set(overlay::utTypeAspectRatio().identifier(), platform::Value(plist));

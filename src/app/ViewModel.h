@@ -50,8 +50,9 @@ public:
     // The overlay edited in this document's window; the same object for the document's life.
     overlay::OverlayGen& overlay() const { return *overlay_; }
 
-    // The PNG (rendered, with the property list in its text chunk and its extended attribute,
-    // which may be left out where the file system refuses it) or the document file.
+    // The PNG (with the property list in its text chunk and its extended attribute, which may be
+    // left out where the file system refuses it; painted and encoded only as the file is
+    // written) or the document file.
     platform::FileWrapper
     fileWrapper(const platform::FileDocumentWriteConfiguration& configuration) const override;
 

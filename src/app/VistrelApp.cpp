@@ -3,6 +3,7 @@
 #include "AppCommands.h"
 #include "AppDelegate.h"
 #include "ContentView.h"
+#include "SetOverlayAction.h"
 #include "ViewModel.h"
 
 #include <ContactForm/ContactForm.h>
@@ -28,9 +29,10 @@ void addImportExportCommands(QMenu& menu, platform::DocumentWindow& window,
                      [w = &window] { platform::sendAction(MenuCommands::exportPNG, w); });
     QAction* setItem = menu.addAction(QObject::tr("Set as Overlay"));
     setItem->setShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+E")));
-    setItem->setEnabled(appDelegate.captureOneIsRunning());
+    setSetOverlayEnabled(*setItem, appDelegate.captureOneIsRunning());
     QObject::connect(&appDelegate, &AppDelegate::captureOneIsRunningChanged, setItem,
-                     &QAction::setEnabled);
+                     [setItem](bool on) { setSetOverlayEnabled(*setItem, on); });
+    menu.setToolTipsVisible(true); // why "Set as Overlay" is off
     QObject::connect(setItem, &QAction::triggered, &window,
                      [w = &window] { platform::sendAction(MenuCommands::setAsOverlay, w); });
     platform::giveShortcutPriority(exportItem, &window);

@@ -29,8 +29,9 @@ inline constexpr const char* setAsOverlay = "setAsOverlay()";
 } // namespace MenuCommands
 
 // "Export PNG…" (Ctrl+E) and "Set as Overlay" (Shift+Ctrl+E), sent to the window's editor.
-// "Set as Overlay" is enabled only while the delegate has found a Capture One running. Their
-// shortcuts win over the key bindings of the window's focused field.
+// "Set as Overlay" is enabled only while the delegate has found a Capture One running; its
+// tooltip says why when it is not. Their shortcuts win over the key bindings of the window's
+// focused field.
 void addImportExportCommands(QMenu& menu, platform::DocumentWindow& window,
                              const AppDelegate& appDelegate);
 

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QThreadPool>
 
 int main(int argc, char** argv) {
     // File managers run this on whatever lands in the Downloads folder.
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
+    // One thumbnail a process: the pool's thread that draws it ends with its task, so the
+    // process ends without waking it again.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
     preview::PreviewProvider provider;
     platform::ThumbnailHost host(provider);
     host.setProgramName(QStringLiteral("vistrels-thumbnailer"));

@@ -7,8 +7,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,6 +42,12 @@ struct Form {
 
     QPushButton* button(const char* name) const {
         return controller->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    QLabel* sendingLabel() const { return controller->findChild<QLabel*>("sendingLabel"); }
+    // Types a message and sends it.
+    void send(const QString& message = QStringLiteral("Hello")) {
+        QTest::keyClicks(controller->bodyField, message);
+        button("sendButton")->click();
     }
 
     platform::Bundle main;
@@ -73,6 +81,7 @@ TEST(ContactFormViewController, LoadsTheFormFromItsInterfaceFile) {
     EXPECT_TRUE(c.debugEmailButton->isHidden());
     EXPECT_TRUE(c.debugEmailButton->isChecked());
     EXPECT_TRUE(c.emailField->isVisible());
+    EXPECT_FALSE(form.sendingLabel()->isVisible());
 
     // Sending is offered only while the message has text other than white space.
     QPushButton* send = form.button("sendButton");
@@ -177,72 +186,159 @@ TEST(ContactFormViewController, QueryCarriesTheMessageInOrder) {
     }
 }
 
+// Where feedback goes by default: the maker's web site of this build, as its Info.plist says.
+QString defaultEndpoint() {
+    const platform::Value* site =
+        platform::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("KXWebsiteURL"));
+    return site && site->isString() ? site->toString() + QStringLiteral("/email/app-feedback")
+                                    : QString();
+}
+
 TEST(ContactFormViewController, EndpointComesFromTheInformationDictionary) {
     // No "email-url", or one that is not a string: the maker's default endpoint.
+    ASSERT_FALSE(defaultEndpoint().isEmpty());
     for (const auto& info :
          {appInfo(), QList<QPair<QString, QString>>{{"email-url", "<integer>3</integer>"}}}) {
         Form form(info);
         const std::optional<QUrl> url = form.controller->feedbackRequestComponents();
         ASSERT_TRUE(url);
-        EXPECT_EQ(url->toString(QUrl::RemoveQuery),
-                  QStringLiteral("https://www.quillon.example/email/app-feedback"));
+        EXPECT_EQ(url->toString(QUrl::RemoveQuery), defaultEndpoint());
     }
-    // One that does not parse sends nothing, and says nothing.
-    for (const QString& bad : {QStringLiteral("http://exa mple.com/x"), QStringLiteral("send")}) {
-        LoopbackServer server;
-        Form form(appInfo(bad));
-        EXPECT_FALSE(form.controller->feedbackRequestComponents()) << bad.toStdString();
-        form.controller->bodyField->setPlainText(QStringLiteral("Hi"));
-        form.button("sendButton")->click();
+
+    // One that does not read as a URL sends nothing, and says nothing.
+    {
+        Form form(appInfo(QStringLiteral("http://exa mple.com/x")));
+        EXPECT_FALSE(form.controller->feedbackRequestComponents());
+        form.send();
         QTest::qWait(50);
         EXPECT_TRUE(testsupport::visibleMessageBoxes().isEmpty());
+        EXPECT_FALSE(form.controller->isSending());
+    }
+
+    // One that reads as a URL but names no web server to send to: the user is told, and the
+    // message stays in the form.
+    for (const QString& address : {QStringLiteral("send"), QStringLiteral("/email/app-feedback"),
+                                   QStringLiteral("file:///tmp/feedback"),
+                                   QStringLiteral("mailto:feedback@quillon.example")}) {
+        SCOPED_TRACE(address.toStdString());
+        Form form(appInfo(address));
+        ASSERT_TRUE(form.controller->feedbackRequestComponents());
+        form.send();
+        QMessageBox* box = testsupport::waitForMessageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), QStringLiteral("Your feedback could not be sent."));
+        EXPECT_EQ(box->informativeText(),
+                  QStringLiteral("The feedback address “%1” is not a web address.\n\nYour "
+                                 "message is still in the form.")
+                      .arg(address));
+        EXPECT_FALSE(form.controller->isSending());
+        EXPECT_EQ(form.controller->bodyField->toPlainText(), QStringLiteral("Hello"));
+        testsupport::closeMessageBoxes();
     }
 }
 
-TEST(ContactFormViewController, RequestIsAGetWithASixtySecondTimeout) {
-    const QNetworkRequest request =
-        ContactFormViewController::feedbackRequest(QUrl("https://any.example/x?y=1"));
+// A session that notes every request it is given before sending it.
+class RecordingSession : public QNetworkAccessManager {
+public:
+    QList<QPair<Operation, QNetworkRequest>> sent;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
+                                 QIODevice* data) override {
+        sent.append({operation, request});
+        return QNetworkAccessManager::createRequest(operation, request, data);
+    }
+};
+
+TEST(ContactFormViewController, SendsOneGetWithASixtySecondTimeout) {
+    LoopbackServer server;
+    server.on("/feedback", LoopbackServer::answer(200));
+    RecordingSession session;
+    Form form(appInfo(server.url("/feedback").toString()));
+    form.controller->setNetworkAccessManager(&session);
+    form.send();
+    ASSERT_TRUE(testsupport::waitForMessageBox());
+    ASSERT_EQ(session.sent.size(), 1);
+    const auto& [operation, request] = session.sent.first();
+    EXPECT_EQ(operation, QNetworkAccessManager::GetOperation);
+    EXPECT_EQ(request.url(), *form.controller->feedbackRequestComponents());
     EXPECT_EQ(request.transferTimeout(), 60000);
-    EXPECT_EQ(request.url(), QUrl("https://any.example/x?y=1"));
     EXPECT_TRUE(request.rawHeaderList().isEmpty());
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().method, QByteArray("GET"));
 }
 
 TEST(ContactFormViewController, ReplyDecidesBetweenThanksAndFailure) {
+    using std::chrono::milliseconds;
     struct Case {
         const char* name;
         LoopbackServer::Response response;
         bool success;
-        QString reason; // part of the failure's text
+        QString reason;         // the failure's reason
+        qsizetype requests = 0; // how many the server sees, where it matters
+        milliseconds timeout = ContactFormViewController::defaultTimeout;
     };
+    const milliseconds shortDeadline(300);
+    const QString timedOut = QStringLiteral("The feedback server did not answer in time.");
     const Case cases[] = {
         {"200", LoopbackServer::answer(200, "ok"), true, {}},
         {"299", LoopbackServer::answer(299), true, {}},
-        {"300", LoopbackServer::answer(300), false, "HTTP status 300 (Multiple Choices)"},
-        {"404", LoopbackServer::answer(404), false, "HTTP status 404 (Not Found)"},
-        {"500", LoopbackServer::answer(500), false, "HTTP status 500 (Internal Server Error)"},
-        {"closed", LoopbackServer::close(), false, "closed"},
+        {"300", LoopbackServer::answer(300, "choose"), false,
+         "The feedback server answered with HTTP status 300 (Multiple Choices)."},
+        {"404", LoopbackServer::answer(404), false,
+         "The feedback server answered with HTTP status 404 (Not Found)."},
+        {"500", LoopbackServer::answer(500), false,
+         "The feedback server answered with HTTP status 500 (Internal Server Error)."},
+        {"closed", LoopbackServer::close(), false, "Connection closed"},
+        // The status alone decides: a body that never ends, or that would unpack to 32 MB, is
+        // not read.
+        {"endless 200", LoopbackServer::endless(200), true, {}},
+        {"endless 500", LoopbackServer::endless(500), false,
+         "The feedback server answered with HTTP status 500 (Internal Server Error)."},
+        {"gzip bomb",
+         LoopbackServer::gzipped(200, QByteArray(qsizetype(32) * 1024 * 1024, '\0')),
+         true,
+         {}},
+        {"two redirects", LoopbackServer::redirect("/next"), true, {}, 3},
+        {"redirect loop", LoopbackServer::redirect("/email/app-feedback"), false,
+         "The feedback server redirected too many times."},
+        {"redirect to a file", LoopbackServer::redirect("file:///etc/passwd"), false,
+         "The feedback server redirected to “file:///etc/passwd”, which is not followed."},
+        // Servers far slower than the deadline.
+        {"silent", LoopbackServer::silent(), false, timedOut, 1, shortDeadline},
+        {"trickle", LoopbackServer::trickled(LoopbackServer::answer(200), milliseconds(100)), false,
+         timedOut, 1, shortDeadline},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackServer server;
         server.on("/email/app-feedback", c.response);
+        LoopbackServer::Response next = LoopbackServer::redirect("/thanks", 301);
+        next.body = "moved";
+        server.on("/next", next);
+        server.on("/thanks", LoopbackServer::answer(200));
         Form form(appInfo(server.url("/email/app-feedback?x=1").toString()));
         ContactFormViewController& f = *form.controller;
+        f.setTimeout(c.timeout);
         f.nameField->setText(QStringLiteral("Jane"));
         f.emailField->setText(QStringLiteral("jane@example.org"));
-        QTest::keyClicks(f.bodyField, QStringLiteral("Hello"));
-        form.button("sendButton")->click();
+        form.send();
 
-        ASSERT_TRUE(server.waitForRequests(1));
+        // Fifty hops of the redirect loop take a while on a busy machine.
+        QMessageBox* box = testsupport::waitForMessageBox();
+        ASSERT_FALSE(server.requests().isEmpty());
         const LoopbackServer::Request& request = server.requests().first();
         EXPECT_EQ(request.method, QByteArray("GET"));
         EXPECT_EQ(request.path, QByteArray("/email/app-feedback"));
         EXPECT_EQ(request.query,
                   QByteArray("NAME=Jane&FROM=jane%40example.org&SUBJECT=Vistrels%20Feedback&"
                              "BODY=Hello%0A%0A-------%0AVistrels%201.5%20%285%29"));
+        if (c.requests > 0) {
+            EXPECT_EQ(server.requests().size(), c.requests);
+        }
 
-        QMessageBox* box = testsupport::waitForMessageBox();
         ASSERT_TRUE(box);
+        EXPECT_FALSE(f.isSending());
         if (c.success) {
             EXPECT_EQ(box->text(), QStringLiteral("Thank you for your feedback!"));
             EXPECT_EQ(box->windowModality(), Qt::WindowModal);
@@ -250,18 +346,56 @@ TEST(ContactFormViewController, ReplyDecidesBetweenThanksAndFailure) {
             box->button(QMessageBox::Ok)->click();
             QApplication::processEvents();
             EXPECT_FALSE(form.window.isVisible());
+            // Opened again, the form starts a new message.
+            EXPECT_TRUE(f.formIsEmpty());
+            EXPECT_EQ(f.subjectField->text(), QStringLiteral("Vistrels Feedback"));
+            EXPECT_FALSE(form.button("sendButton")->isEnabled());
         } else {
             EXPECT_EQ(box->text(), QStringLiteral("Your feedback could not be sent."));
-            EXPECT_TRUE(box->informativeText().contains(c.reason))
-                << box->informativeText().toStdString();
+            EXPECT_EQ(box->informativeText(),
+                      c.reason + QStringLiteral("\n\nYour message is still in the form: check "
+                                                "your network connection and send it again."));
             box->button(QMessageBox::Ok)->click();
             QApplication::processEvents();
             EXPECT_TRUE(form.window.isVisible());
+            // The texts stay, and can be sent again.
+            EXPECT_EQ(f.nameField->text(), QStringLiteral("Jane"));
+            EXPECT_EQ(f.bodyField->toPlainText(), QStringLiteral("Hello"));
+            EXPECT_TRUE(form.button("sendButton")->isEnabled());
         }
-        // Either way the texts stay.
-        EXPECT_EQ(f.nameField->text(), QStringLiteral("Jane"));
-        EXPECT_EQ(f.bodyField->toPlainText(), QStringLiteral("Hello"));
     }
+}
+
+TEST(ContactFormViewController, SendingLocksTheFormUntilTheAnswerComes) {
+    LoopbackServer server;
+    server.on("/feedback", LoopbackServer::silent());
+    Form form(appInfo(server.url("/feedback").toString()));
+    ContactFormViewController& f = *form.controller;
+    f.setTimeout(std::chrono::milliseconds(300));
+    QPushButton* send = form.button("sendButton");
+    form.send();
+
+    // While it sends, the window says so and nothing sends the message again.
+    EXPECT_TRUE(f.isSending());
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_FALSE(f.formCanSend());
+    EXPECT_TRUE(form.sendingLabel()->isVisible());
+    EXPECT_EQ(form.sendingLabel()->text(), QStringLiteral("Sending your feedback…"));
+    EXPECT_FALSE(f.nameField->isEnabled());
+    EXPECT_TRUE(f.bodyField->isReadOnly());
+    send->click();
+    f.submitAction();
+    // Closed while sending, the window comes back with the answer.
+    form.window.close();
+
+    QMessageBox* box = testsupport::waitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(form.window.isVisible());
+    EXPECT_FALSE(form.sendingLabel()->isVisible());
+    EXPECT_TRUE(f.nameField->isEnabled());
+    EXPECT_FALSE(f.bodyField->isReadOnly());
+    EXPECT_TRUE(send->isEnabled());
 }
 
 } // namespace

@@ -7,10 +7,13 @@
 #include <KXUpdater/IncludeBetaReleases.h>
 #include <KXUpdater/UpdatesPreferencesView.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,6 +82,49 @@ TEST_F(UpdatesPreferencesViewTest, ShowsTheSettingsWithTheirTexts) {
     EXPECT_TRUE(view.includeBetasToggle()->isChecked());
 }
 
+TEST_F(UpdatesPreferencesViewTest, LaysOutTheSettingsInTheirOrder) {
+    UpdatesPreferencesView view(updater, bundle, defaults);
+    view.show();
+    QApplication::processEvents();
+    const auto place = [&view](const QWidget* widget) {
+        return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+    };
+    QLabel* lastCheckTitle = nullptr;
+    for (QLabel* label : view.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("Last check for updates:"))
+            lastCheckTitle = label;
+    ASSERT_TRUE(lastCheckTitle);
+    auto* divider = view.findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(divider);
+    ASSERT_EQ(divider->frameShape(), QFrame::HLine);
+
+    // First row, left to right: the toggle, the picker, a gap, "Check Now…" at the right end.
+    const QRect toggle = place(view.checkForUpdatesToggle());
+    const QRect picker = place(view.frequencyPicker());
+    const QRect checkNow = place(view.checkNowButton());
+    EXPECT_LT(toggle.right(), picker.left());
+    EXPECT_LT(picker.right(), checkNow.left());
+    EXPECT_GT(checkNow.left() - picker.right(), checkNow.width());
+    EXPECT_GT(checkNow.right(), view.width() * 9 / 10);
+    for (const QRect& rect : {picker, checkNow})
+        EXPECT_LE(std::abs(rect.center().y() - toggle.center().y()), 1);
+
+    // Then the divider, the three toggles in their order and the last-check line.
+    const QRect rows[] = {
+        checkNow.united(toggle),
+        place(divider),
+        place(view.includeBetasToggle()),
+        place(view.sendsSystemProfileToggle()),
+        place(view.automaticallyDownloadsToggle()),
+        place(lastCheckTitle),
+    };
+    for (std::size_t i = 1; i < std::size(rows); ++i)
+        EXPECT_LT(rows[i - 1].bottom(), rows[i].top()) << "row " << i;
+    const QRect lastCheck = place(view.lastCheckLabel());
+    EXPECT_LT(place(lastCheckTitle).right(), lastCheck.left());
+    EXPECT_EQ(lastCheck.center().y(), place(lastCheckTitle).center().y());
+}
+
 TEST_F(UpdatesPreferencesViewTest, TogglesAndPickerWriteTheUpdaterSettings) {
     UpdatesPreferencesView view(updater, bundle, defaults);
     view.show();
@@ -143,6 +189,30 @@ TEST_F(UpdatesPreferencesViewTest, CheckNowChecksAndTheLastCheckLineFollows) {
     EXPECT_NE(view.lastCheckLabel()->text(), QStringLiteral("Never"));
     EXPECT_TRUE(view.lastCheckLabel()->text().startsWith(QStringLiteral("Today at ")))
         << view.lastCheckLabel()->text().toStdString();
+}
+
+TEST_F(UpdatesPreferencesViewTest, CheckNowDuringAStuckCheckShowsItRunningAndItsResult) {
+    server.on("/com.quillon.vistrels/betas/appcast.xml", LoopbackServer::silent());
+    updater.setTimeout(std::chrono::milliseconds(300));
+    UpdatesPreferencesView view(updater, bundle, defaults);
+    view.show();
+    updater.checkForUpdatesInBackground();
+    view.checkNowButton()->click();
+
+    QProgressDialog* progress = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+            progress = dialog;
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->labelText(), QStringLiteral("Checking for updates…"));
+    EXPECT_EQ(progress->parentWidget(), &view);
+    EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+
+    QMessageBox* box = testsupport::waitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("The update check failed."));
+    EXPECT_EQ(box->parentWidget(), &view);
+    EXPECT_EQ(server.requests().size(), 1);
 }
 
 TEST_F(UpdatesPreferencesViewTest, EachNewTabInstallsItsOwnDelegate) {

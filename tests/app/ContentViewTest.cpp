@@ -19,10 +19,13 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,35 @@ using vistrels::ContentView;
 using vistrels::ViewModel;
 
 namespace {
+
+// The tooltip that hovering over the action's menu item or toolbar button shows.
+QString shownToolTip(DocumentWindow* window, QAction* action) {
+    QWidget* target = nullptr;
+    QPoint at;
+    if (auto* menu = qobject_cast<QMenu*>(action->parent())) {
+        menu->popup(window->geometry().center());
+        if (!QTest::qWaitForWindowExposed(menu, testsupport::hangTimeoutMs))
+            return "(menu not shown)";
+        target = menu;
+        at = menu->actionGeometry(action).center();
+    } else {
+        for (auto* button : window->findChildren<QToolButton*>())
+            if (button->defaultAction() == action)
+                target = button;
+        if (!target)
+            return "(no button)";
+        at = target->rect().center();
+    }
+    // A tip shown first stays when the hover shows none (a hidden tip lingers a moment).
+    QToolTip::showText(target->mapToGlobal(at), QStringLiteral("(none)"), target);
+    QHelpEvent event(QEvent::ToolTip, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    const QString text = QToolTip::text();
+    QToolTip::hideText();
+    if (target == action->parent())
+        target->hide();
+    return text;
+}
 
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -113,11 +145,13 @@ TEST_F(ContentViewTest, FileMenuHasTheExportCommandsAfterTheSaveItems) {
     EXPECT_EQ(actions[7]->shortcut(), QKeySequence("Ctrl+E"));
     EXPECT_EQ(actions[8]->shortcut(), QKeySequence("Shift+Ctrl+E"));
     EXPECT_TRUE(actions[7]->isEnabled());
-    // No Capture One runs: "Set as Overlay" and the toolbar's "Set Overlay" stay off.
+    // No Capture One runs: "Set as Overlay" and the toolbar's "Set Overlay" stay off, and say why.
     EXPECT_FALSE(actions[8]->isEnabled());
     EXPECT_FALSE(content(window).setOverlayAction()->isEnabled());
-    EXPECT_EQ(content(window).setOverlayAction()->toolTip(),
-              "Set the rendered PNG as the overlay in Capture One");
+    EXPECT_EQ(shownToolTip(window, actions[8]), "Capture One is not running.");
+    EXPECT_EQ(shownToolTip(window, content(window).setOverlayAction()),
+              "Capture One is not running.");
+    EXPECT_EQ(shownToolTip(window, actions[7]), "(none)"); // the other items have none
 }
 
 TEST_F(ContentViewTest, AddButtonAppendsOrNestsAndKeepsTheSelection) {

@@ -3,11 +3,14 @@
 #include "HangTimeout.h"
 #include "LogCapture.h"
 #include "ModalDialogs.h"
+#include "OtherUser.h"
+#include "ScopedVariable.h"
 #include "ScriptingTestSupport.h"
 
 #include <CaptureOne/CaptureOneVersion.h>
 #include <app/AppDelegate.h>
 #include <app/ContentView.h>
+#include <app/SetOverlayAction.h>
 #include <app/ViewModel.h>
 #include <app/VistrelApp.h>
 #include <overlay/AspectRatio.h>
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <iostream>
 #include <sstream>
 #include <sys/stat.h>
@@ -118,11 +122,19 @@ TEST_F(ImportExportCommandsTest, MenuItemAndToolbarButtonHandTheRenderedPngToCap
     DocumentWindow* w = window({ratio(16, 9), ratio(4, 3)});
     QAction* item = fileItem(w, "Set as Overlay");
     ASSERT_NE(item, nullptr);
-    EXPECT_FALSE(item->isEnabled());
-    EXPECT_FALSE(content(w).setOverlayAction()->isEnabled());
+    QAction* button = content(w).setOverlayAction();
+    // Off, they say why; on, what they do.
+    for (QAction* action : {item, button}) {
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_EQ(action->toolTip(), "Capture One is not running.");
+        EXPECT_EQ(action->statusTip(), "Capture One is not running.");
+    }
     activate(w); // the application becomes active and finds Capture One 21
-    EXPECT_TRUE(item->isEnabled());
-    EXPECT_TRUE(content(w).setOverlayAction()->isEnabled());
+    for (QAction* action : {item, button}) {
+        EXPECT_TRUE(action->isEnabled());
+        EXPECT_EQ(action->toolTip(), "Set the rendered PNG as the overlay in Capture One");
+        EXPECT_EQ(action->statusTip(), "Set the rendered PNG as the overlay in Capture One");
+    }
 
     setAsOverlay(w);
     const QString path = file("overlay_16x9_4x3.png");
@@ -235,6 +247,58 @@ TEST_F(ImportExportCommandsTest, APlantedLinkAtTheFileNameIsReplacedNotFollowed)
     EXPECT_EQ(contents(victim), "precious");
     EXPECT_FALSE(QFileInfo(file("overlay_3x2.png")).isSymLink());
     EXPECT_EQ(contents(file("overlay_3x2.png")), overlayOf(w).render());
+}
+
+TEST_F(ImportExportCommandsTest, AnOverlayTooLongToBeAFileNameIsSetUnderAShortenedName) {
+    std::vector<AspectRatio> lines;
+    for (int i = 0; i < 60; ++i)
+        lines.push_back(ratio(16, 9));
+    DocumentWindow* w = window(std::move(lines));
+    activate(w);
+    const QString description = overlayOf(w).description();
+    ASSERT_GT(description.size() + 4, NAME_MAX);
+    setAsOverlay(w);
+    const QString name = vistrels::overlayFileName(description);
+    EXPECT_TRUE(name.startsWith("overlay_16x9_16x9_")) << name.toStdString();
+    EXPECT_EQ(contents(file(name)), overlayOf(w).render());
+    ASSERT_EQ(component->calls.size(), 1u);
+    EXPECT_EQ(component->calls[0].args, std::vector{AEDescriptor::withString(file(name))});
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+TEST_F(ImportExportCommandsTest, AnotherUsersFolderAtTheSharedNameDoesNotBlockIt) {
+    if (!testsupport::canActAsOtherUser())
+        GTEST_SKIP() << "acting as another user needs root";
+    // No runtime folder: the folder's name in the shared temporary folder, taken by another user.
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const testsupport::ScopedVariable xdg("XDG_RUNTIME_DIR", std::nullopt);
+    const testsupport::ScopedVariable tmpdir("TMPDIR", shared.path());
+    const QString taken = shared.filePath(QStringLiteral("vistrels-%1").arg(::geteuid()));
+    const QByteArray native = QFile::encodeName(taken);
+    ASSERT_TRUE(testsupport::asOtherUser([&] {
+        return ::mkdir(native.constData(), 0777) == 0 && ::chmod(native.constData(), 0777) == 0;
+    }));
+
+    DocumentWindow* w = window({ratio(16, 9)});
+    activate(w);
+    ModalAnswers answers({});
+    setAsOverlay(w);
+    setAsOverlay(w);
+    EXPECT_EQ(answers.seen(), 0);
+    const QStringList own = QDir(shared.path()).entryList({QFileInfo(taken).fileName() + "-*"});
+    ASSERT_EQ(own.size(), 1);
+    const QString path = shared.filePath(own[0] + "/overlay_16x9.png");
+    EXPECT_EQ(contents(path), overlayOf(w).render());
+    ASSERT_EQ(component->calls.size(), 2u);
+    EXPECT_EQ(component->calls[0].args, std::vector{AEDescriptor::withString(path)});
+    EXPECT_EQ(component->calls[1].args, component->calls[0].args);
+    // The other user's folder is left as it was.
+    struct stat info {};
+    ASSERT_EQ(::lstat(native.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, testsupport::otherUser);
+    EXPECT_EQ(info.st_mode & 07777, 0777u);
+    EXPECT_TRUE(QDir(taken).isEmpty());
 }
 
 TEST_F(ImportExportCommandsTest, KeyboardCommandsGoToTheFocusedWindowEvenFromANumberField) {

@@ -10,6 +10,7 @@
 #include <platform/Foundation/PropertyList.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,8 +25,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <random>
 #include <set>
+#include <sys/resource.h>
 #include <thread>
 
 using overlay::AspectRatio;
@@ -327,6 +330,116 @@ TEST(ViewModelTest, OtherContentTypesAreRefused) {
         EXPECT_EQ(error.kind(), ViewModel::FileError::Kind::missingVistrelData);
     }
     EXPECT_TRUE(log.contains("Vistrels.ViewModel", QtCriticalMsg, "Unknown content type."));
+}
+
+// Writes to files of this process fail beyond `bytes` (EFBIG instead of the signal) while it
+// lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isSet() const { return set_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool set_ = false;
+};
+
+// A picture of several megabytes is painted, encoded and written in pieces: Pillow and Qt read
+// the same pixels from it, its text chunk stands before the image data, and it reopens from
+// the text chunk as from the attribute. A write that fails part way leaves the file it was to
+// replace, attribute and all, and nothing beside it.
+TEST(ViewModelTest, LargeExportsReadBackAndAFailedOneLeavesTheOldFile) {
+    ViewModel large;
+    large.overlay().setSize(pictor::Size(3000, 2000, 0));
+    large.overlay().setRatios(
+        {AspectRatio(3, 2, pictor::Color(1, 0.2, 0, 1), pictor::Color(0, 0, 1, 0.2), 1.5,
+                     GridType::pixels(3), GridType::pixels(5), std::nullopt)});
+    const auto old = sampleDocument();
+    const QString folder = testsupport::temporaryDirectory();
+    const QString path = folder + "/large.png";
+    platform::writeDocument(*old, UTType::png(), path);
+    const FileWrapper oldFile = FileWrapper::read(path);
+    {
+        const FileSizeLimit limit(1 << 20);
+        ASSERT_TRUE(limit.isSet());
+        try {
+            platform::writeDocument(large, UTType::png(), path);
+            ADD_FAILURE() << "wrote beyond the file size limit";
+        } catch (const platform::AtomicWriteError& error) {
+            EXPECT_EQ(error.code(), EFBIG);
+            EXPECT_EQ(error.errorDescription(), "The file “large.png” couldn’t be saved.");
+        }
+    }
+    const FileWrapper kept = FileWrapper::read(path);
+    EXPECT_TRUE(kept.regularFileContents() == oldFile.regularFileContents());
+    EXPECT_EQ(kept.fileAttributes(), oldFile.fileAttributes());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"large.png"});
+
+    platform::writeDocument(large, UTType::png(), path);
+    const QImage qt = QImage(path).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(qt.size(), QSize(3000, 2000));
+    const auto pillow = testsupport::runPython(QStringLiteral(R"(
+import hashlib, os, plistlib, sys
+from PIL import Image
+path = sys.argv[1]
+raw = open(path, "rb").read()
+chunks, at = [], 8
+while at < len(raw):
+    n = int.from_bytes(raw[at:at + 4], "big")
+    kind = raw[at + 4:at + 8].decode()
+    if not chunks or chunks[-1][0] != kind:
+        chunks.append([kind, 0])
+    chunks[-1][1] += 1
+    at += 12 + n
+image = Image.open(path)
+image.load()
+doc = plistlib.loads(os.getxattr(path, "user.vistrel.aspect-ratio"))
+assert plistlib.loads(image.text["vistrel.aspect-ratio"].encode()) == doc
+print(len(raw), chunks, image.mode, image.size, len(doc["ratios"]))
+print(hashlib.sha256(image.tobytes()).hexdigest())
+)"),
+                                               {}, {path});
+    ASSERT_EQ(pillow.exitCode, 0) << pillow.err.toStdString();
+    const QList<QByteArray> lines = pillow.out.split('\n');
+    ASSERT_GE(lines.size(), 2);
+    const QList<QByteArray> summary = lines[0].split(' ');
+    EXPECT_GT(summary[0].toLongLong(), 4 << 20) << lines[0].toStdString();
+    const QByteArray chunks =
+        lines[0].mid(lines[0].indexOf('['), lines[0].lastIndexOf(']') + 1 - lines[0].indexOf('['));
+    EXPECT_TRUE(chunks.startsWith("[['IHDR', 1], ['gAMA', 1], ['sRGB', 1], ['cHRM', 1], "
+                                  "['iTXt', 1], ['IDAT', "))
+        << lines[0].toStdString();
+    EXPECT_TRUE(chunks.endsWith("], ['IEND', 1]]")) << lines[0].toStdString();
+    EXPECT_FALSE(chunks.contains("['IDAT', 1]")) << "one image data chunk";
+    EXPECT_TRUE(lines[0].endsWith("RGBA (3000, 2000) 1")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QCryptographicHash::hash(QByteArrayView(qt.constBits(), qt.sizeInBytes()),
+                                                 QCryptographicHash::Sha256)
+                            .toHex());
+
+    // Our reader: the document from the attribute, and from the text chunk of a copy without it.
+    const auto type = platform::DocumentType::of<ViewModel>(overlay::utTypeAspectRatio());
+    EXPECT_TRUE(
+        static_cast<ViewModel&>(*platform::readDocument(type, UTType::png(), path)).overlay() ==
+        large.overlay());
+    ASSERT_TRUE(QFile::copy(path, folder + "/copy.png"));
+    ASSERT_FALSE(FileWrapper::read(folder + "/copy.png").fileAttributes().contains(attributeKey));
+    EXPECT_TRUE(
+        static_cast<ViewModel&>(*platform::readDocument(type, UTType::png(), folder + "/copy.png"))
+            .overlay() == large.overlay());
 }
 
 TEST(ViewModelTest, PngOfAnEmptyCanvasFailsWhileTheDocumentTypeStillWrites) {

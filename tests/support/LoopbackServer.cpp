@@ -3,6 +3,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#include <zlib.h>
 
 #include <stdexcept>
 
@@ -31,6 +34,48 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
+// Writes the reply: at once, or a byte at a time; an endless body keeps coming until the client
+// goes away.
+void send(QTcpSocket& socket, const LoopbackServer::Response& response) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                      reasonPhrase(response.status) + "\r\nContent-Type: " + response.contentType +
+                      "\r\n";
+    if (!response.endless)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    head += response.extraHeaders + "Connection: close\r\n\r\n";
+    const bool endless = response.endless;
+    if (response.trickle.count() > 0) {
+        auto rest = std::make_shared<QByteArray>(head + response.body);
+        auto* timer = new QTimer(&socket);
+        QObject::connect(timer, &QTimer::timeout, &socket, [&socket, timer, rest, endless] {
+            if (!rest->isEmpty()) {
+                socket.write(rest->left(1));
+                rest->remove(0, 1);
+            } else if (endless) {
+                socket.write("x");
+            } else {
+                timer->stop();
+                socket.disconnectFromHost();
+            }
+        });
+        timer->start(response.trickle);
+        return;
+    }
+    socket.write(head + response.body);
+    if (!endless) {
+        socket.disconnectFromHost();
+        return;
+    }
+    auto more = [&socket] {
+        const QByteArray chunk(64 * 1024, 'x');
+        while (socket.state() == QAbstractSocket::ConnectedState &&
+               socket.bytesToWrite() < 4 * chunk.size())
+            socket.write(chunk);
+    };
+    QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, more);
+    more();
+}
+
 } // namespace
 
 LoopbackServer::Response LoopbackServer::answer(int status, QByteArray body,
@@ -39,6 +84,45 @@ LoopbackServer::Response LoopbackServer::answer(int status, QByteArray body,
     response.status = status;
     response.body = std::move(body);
     response.contentType = std::move(contentType);
+    return response;
+}
+
+LoopbackServer::Response LoopbackServer::redirect(const QByteArray& location, int status) {
+    Response response = answer(status);
+    response.extraHeaders = "Location: " + location + "\r\n";
+    return response;
+}
+
+LoopbackServer::Response LoopbackServer::endless(int status) {
+    Response response = answer(status);
+    response.endless = true;
+    return response;
+}
+
+LoopbackServer::Response LoopbackServer::gzipped(int status, const QByteArray& body) {
+    z_stream stream{};
+    // 15 window bits plus 16: a gzip wrapper instead of zlib's.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        throw std::runtime_error("zlib cannot compress");
+    QByteArray packed(qsizetype(deflateBound(&stream, uLong(body.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+    stream.avail_in = uInt(body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    packed.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("zlib cannot compress");
+    Response response = answer(status, packed);
+    response.extraHeaders = "Content-Encoding: gzip\r\n";
+    return response;
+}
+
+LoopbackServer::Response LoopbackServer::trickled(Response response,
+                                                  std::chrono::milliseconds interval) {
+    response.trickle = interval;
     return response;
 }
 
@@ -94,13 +178,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<QTcpServer>()) {
                     socket->deleteLater();
                     return;
                 case Response::Kind::answer:
-                    socket->write(
-                        "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-                        reasonPhrase(response.status) +
-                        "\r\nContent-Type: " + response.contentType +
-                        "\r\nContent-Length: " + QByteArray::number(response.body.size()) + "\r\n" +
-                        response.extraHeaders + "Connection: close\r\n\r\n" + response.body);
-                    socket->disconnectFromHost();
+                    send(*socket, response);
                     return;
                 }
             });

@@ -34,9 +34,21 @@ public:
         QByteArray body;
         QByteArray contentType = "text/plain; charset=utf-8";
         QByteArray extraHeaders; // raw header lines, each ending in "\r\n"
+        // After the headers, a body that never ends (no Content-Length, the connection stays).
+        bool endless = false;
+        // When above zero, the reply goes out one byte at a time, this far apart.
+        std::chrono::milliseconds trickle{0};
     };
     static Response answer(int status, QByteArray body = {},
                            QByteArray contentType = "text/plain; charset=utf-8");
+    // Sends the client on to `location` (a path on this server or any address).
+    static Response redirect(const QByteArray& location, int status = 302);
+    // Answers with `status` and then sends body bytes for as long as the client reads them.
+    static Response endless(int status);
+    // Answers with `status` and `body`, sent gzip-compressed ("Content-Encoding: gzip").
+    static Response gzipped(int status, const QByteArray& body);
+    // The same reply, one byte every `interval`.
+    static Response trickled(Response response, std::chrono::milliseconds interval);
     // Closes the connection without a byte of reply.
     static Response close();
     // Reads the request and never answers.

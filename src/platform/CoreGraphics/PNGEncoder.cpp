@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -70,6 +71,38 @@ void straightRow(Layout layout, const uchar* src, uchar* dst, std::size_t width)
     }
 }
 
+// Deflates `length` bytes (in pieces that zlib's counters hold) with `flush` after the last,
+// appending what comes out to `out`.
+bool deflateInto(z_stream& z, const uchar* data, std::size_t length, int flush, QByteArray& out) {
+    constexpr std::size_t largest = std::size_t(1) << 30;
+    std::array<uchar, std::size_t(64) * 1024> buffer;
+    for (;;) {
+        const std::size_t now = std::min(length, largest);
+        const int step = now == length ? flush : Z_NO_FLUSH;
+        z.next_in = const_cast<uchar*>(data);
+        z.avail_in = static_cast<uInt>(now);
+        for (;;) {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            const int rc = deflate(&z, step);
+            if (rc == Z_STREAM_ERROR)
+                return false;
+            out.append(reinterpret_cast<const char*>(buffer.data()),
+                       static_cast<qsizetype>(buffer.size() - z.avail_out));
+            if (step == Z_FINISH ? rc == Z_STREAM_END : z.avail_out != 0)
+                break;
+            if (rc == Z_BUF_ERROR && z.avail_in == 0 && step != Z_FINISH)
+                break;
+        }
+        if (z.avail_in != 0)
+            return false;
+        if (now == length)
+            return true;
+        data += now;
+        length -= now;
+    }
+}
+
 // A piece of the zlib stream that stands alone: raw deflate data ending on a full flush (so
 // nothing after it refers to its bytes), with the adler-32 and length of what it holds.
 struct Piece {
@@ -91,6 +124,8 @@ public:
     ~IdatStream() {
         if (open_)
             deflateEnd(&z_);
+        if (pieceOpen_)
+            deflateEnd(&pieceZ_);
     }
     IdatStream(const IdatStream&) = delete;
     IdatStream& operator=(const IdatStream&) = delete;
@@ -102,18 +137,31 @@ public:
 
     bool addRow(const uchar* filtered) {
         adler_ = adler32_z(adler_, filtered, rowLength_);
-        return deflateSome(filtered, rowLength_, Z_NO_FLUSH);
+        return deflateInto(z_, filtered, rowLength_, Z_NO_FLUSH, out_);
     }
 
-    // `count` rows of the "same as the row above" filter: a filter byte 2 and zeros.
-    bool addUnchangedRows(std::size_t count) {
-        if (count < 4) {
+    // Rows in the largest piece of unchanged rows: at least 512 KiB of them.
+    std::size_t blockRows() const { return blockRows_; }
+
+    // Whether a run of `count` unchanged rows goes in pieces: a shorter run (less than 256 KiB,
+    // about what setting up a piece costs) is deflated in the stream. A block is always long
+    // enough.
+    bool inPieces(std::size_t count) const {
+        return count * rowLength_ >= (std::size_t(256) << 10);
+    }
+
+    // `count` rows of the "same as the row above" filter: a filter byte 2 and zeros, in pieces
+    // or deflated in the stream.
+    bool addUnchangedRows(std::size_t count, bool pieces) {
+        if (!pieces) {
             for (std::size_t i = 0; i < count; ++i)
-                if (!addRow(unchangedRow().data()))
+                if (!deflateInto(z_, unchangedRow().data(), rowLength_, Z_NO_FLUSH, out_))
                     return false;
+            adler_ = adler32_combine(adler_, unchangedAdler(count),
+                                     static_cast<z_off_t>(count * rowLength_));
             return true;
         }
-        if (!deflateSome(nullptr, 0, Z_FULL_FLUSH))
+        if (!deflateInto(z_, nullptr, 0, Z_FULL_FLUSH, out_))
             return false;
         for (std::size_t rows = blockRows_; count > 0; rows /= 2) {
             while (count >= rows) {
@@ -129,7 +177,7 @@ public:
     }
 
     bool finish() {
-        if (!deflateSome(nullptr, 0, Z_FINISH))
+        if (!deflateInto(z_, nullptr, 0, Z_FINISH, out_))
             return false;
         for (int shift = 24; shift >= 0; shift -= 8)
             out_.append(char((adler_ >> shift) & 0xff));
@@ -144,77 +192,61 @@ private:
         if (unchanged_.empty()) {
             unchanged_.assign(rowLength_, 0);
             unchanged_[0] = 2;
+            unchangedRowAdler_ = adler32_z(1, unchanged_.data(), rowLength_);
         }
         return unchanged_;
     }
 
-    // The piece of `rows` unchanged rows, deflated on first use.
+    // The adler-32 of `rows` unchanged rows, combined from that of one row.
+    uLong unchangedAdler(std::size_t rows) {
+        unchangedRow();
+        uLong adler = 1;
+        uLong part = unchangedRowAdler_; // of `partRows` rows
+        for (std::size_t partRows = 1; rows > 0; rows >>= 1, partRows *= 2) {
+            const auto length = static_cast<z_off_t>(partRows * rowLength_);
+            if (rows & 1)
+                adler = adler32_combine(adler, part, length);
+            if (rows > 1)
+                part = adler32_combine(part, part, length);
+        }
+        return adler;
+    }
+
+    // The piece of `rows` unchanged rows, deflated on first use by one stream kept for the
+    // pieces and reset for each.
     const Piece* unchangedPiece(std::size_t rows) {
         Piece& piece = pieces_[rows];
         if (!piece.deflated.isEmpty())
             return &piece;
-        z_stream z{};
-        if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK)
+        if (!pieceOpen_)
+            pieceOpen_ = deflateInit2(&pieceZ_, 1, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK;
+        else if (deflateReset(&pieceZ_) != Z_OK)
             return nullptr;
-        std::vector<uchar> bytes;
-        bytes.reserve(rows * rowLength_);
+        if (!pieceOpen_)
+            return nullptr;
+        const std::vector<uchar>& row = unchangedRow();
+        QByteArray deflated;
         for (std::size_t i = 0; i < rows; ++i)
-            bytes.insert(bytes.end(), unchangedRow().begin(), unchangedRow().end());
-        std::vector<uchar> buffer(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64);
-        z.next_in = bytes.data();
-        z.avail_in = static_cast<uInt>(bytes.size());
-        z.next_out = buffer.data();
-        z.avail_out = static_cast<uInt>(buffer.size());
-        const int rc = deflate(&z, Z_FULL_FLUSH);
-        const bool ok = rc == Z_OK && z.avail_in == 0 && z.avail_out > 0;
-        deflateEnd(&z);
-        if (!ok)
+            if (!deflateInto(pieceZ_, row.data(), rowLength_, Z_NO_FLUSH, deflated))
+                return nullptr;
+        if (!deflateInto(pieceZ_, nullptr, 0, Z_FULL_FLUSH, deflated))
             return nullptr;
-        piece.deflated = QByteArray(reinterpret_cast<const char*>(buffer.data()),
-                                    static_cast<qsizetype>(buffer.size() - z.avail_out));
-        piece.adler = adler32_z(1, bytes.data(), bytes.size());
-        piece.length = bytes.size();
+        piece.deflated = std::move(deflated);
+        piece.adler = unchangedAdler(rows);
+        piece.length = rows * rowLength_;
         return &piece;
-    }
-
-    // Deflates `length` bytes (in pieces that zlib's counters hold) with `flush` after the last.
-    bool deflateSome(const uchar* data, std::size_t length, int flush) {
-        constexpr std::size_t largest = std::size_t(1) << 30;
-        while (length > largest) {
-            if (!deflatePiece(data, largest, Z_NO_FLUSH))
-                return false;
-            data += largest;
-            length -= largest;
-        }
-        return deflatePiece(data, length, flush);
-    }
-
-    bool deflatePiece(const uchar* data, std::size_t length, int flush) {
-        z_.next_in = const_cast<uchar*>(data);
-        z_.avail_in = static_cast<uInt>(length);
-        std::array<uchar, std::size_t(64) * 1024> buffer;
-        for (;;) {
-            z_.next_out = buffer.data();
-            z_.avail_out = static_cast<uInt>(buffer.size());
-            const int rc = deflate(&z_, flush);
-            if (rc == Z_STREAM_ERROR)
-                return false;
-            out_.append(reinterpret_cast<const char*>(buffer.data()),
-                        static_cast<qsizetype>(buffer.size() - z_.avail_out));
-            if (flush == Z_FINISH ? rc == Z_STREAM_END : z_.avail_out != 0)
-                return z_.avail_in == 0;
-            if (rc == Z_BUF_ERROR && z_.avail_in == 0 && flush != Z_FINISH)
-                return true;
-        }
     }
 
     std::size_t rowLength_;
     std::size_t blockRows_; // rows in the largest piece of unchanged rows
     z_stream z_{};
     bool open_ = false;
+    z_stream pieceZ_{};
+    bool pieceOpen_ = false;
     QByteArray out_;
     uLong adler_ = 1;
     std::vector<uchar> unchanged_;
+    uLong unchangedRowAdler_ = 1;
     std::map<std::size_t, Piece> pieces_;
 };
 
@@ -319,6 +351,7 @@ struct PNGWriter::Private {
     std::vector<uchar> straight, straightAbove, filtered, scratch;
     std::vector<uchar> lastSource;    // the last row added, as it came
     std::size_t pendingUnchanged = 0; // rows equal to the one above, not yet deflated
+    bool runInPieces = false;         // whether blocks of the present run went out in pieces
     QByteArray out;
 
     // Moves the deflated bytes into image data chunks: whole chunks, or everything at the end.
@@ -334,9 +367,12 @@ struct PNGWriter::Private {
         data.remove(0, static_cast<qsizetype>(offset));
     }
 
+    // Ends a run of unchanged rows: what is left of it, in pieces when the whole run is long
+    // enough for them.
     bool flushUnchanged() {
         const std::size_t count = std::exchange(pendingUnchanged, 0);
-        return count == 0 || stream->addUnchangedRows(count);
+        const bool pieces = std::exchange(runInPieces, false) || stream->inPieces(count);
+        return count == 0 || stream->addUnchangedRows(count, pieces);
     }
 
     bool addRows(const uchar* first, qsizetype bytesPerLine, std::int64_t count) {
@@ -346,7 +382,13 @@ struct PNGWriter::Private {
                 i > 0 ? src - bytesPerLine : (rows > 0 ? lastSource.data() : nullptr);
             if (above && std::memcmp(src, above, rowBytes) == 0) {
                 // Equal to the row above: filters to all zeros, deflated with its run.
-                ++pendingUnchanged;
+                // A whole block goes out at once, so that a long run takes no more memory
+                // than its block; the run is cut as it would be at its end.
+                if (++pendingUnchanged == stream->blockRows()) {
+                    if (!stream->addUnchangedRows(std::exchange(pendingUnchanged, 0), true))
+                        return false;
+                    runInPieces = true;
+                }
                 continue;
             }
             if (!flushUnchanged())
@@ -366,7 +408,8 @@ struct PNGWriter::Private {
     }
 };
 
-PNGWriter::PNGWriter(std::int64_t width, std::int64_t height, Layout layout)
+PNGWriter::PNGWriter(std::int64_t width, std::int64_t height, Layout layout,
+                     const QByteArray& chunksBeforeImageData)
     : d(std::make_unique<Private>()) {
     d->layout = layout;
     if (width < 1 || height < 1 || width > maximumSide || height > maximumSide) {
@@ -384,6 +427,7 @@ PNGWriter::PNGWriter(std::int64_t width, std::int64_t height, Layout layout)
         d->lastSource.resize(d->rowBytes);
         d->failed = !d->stream->start() || !writeHead(&d->out, static_cast<png_uint_32>(width),
                                                       static_cast<png_uint_32>(height));
+        d->out.append(chunksBeforeImageData);
     } catch (const std::bad_alloc&) {
         d->failed = true;
     }
@@ -406,6 +450,12 @@ bool PNGWriter::addRows(const uchar* first, qsizetype bytesPerLine, std::int64_t
     return !d->failed;
 }
 
+QByteArray PNGWriter::takeBytes() {
+    if (d->failed)
+        return {};
+    return std::exchange(d->out, QByteArray());
+}
+
 std::optional<QByteArray> PNGWriter::finish() {
     if (d->failed || d->rows != d->height)
         return std::nullopt;
@@ -421,9 +471,10 @@ std::optional<QByteArray> PNGWriter::finish() {
     return std::move(d->out);
 }
 
-std::optional<QByteArray> encodePNG(const QImage& source) {
+bool encodePNG(const QImage& source, const std::function<void(const QByteArray&)>& write,
+               const QByteArray& chunksBeforeImageData) {
     if (source.isNull() || source.width() < 1 || source.height() < 1)
-        return std::nullopt;
+        return false;
     // Bitmap context pixels and RGBA are read where they lie; anything else is first made
     // straight RGBA.
     QImage converted;
@@ -441,13 +492,32 @@ std::optional<QByteArray> encodePNG(const QImage& source) {
     default:
         converted = source.convertToFormat(QImage::Format_RGBA8888);
         if (converted.isNull())
-            return std::nullopt;
+            return false;
         image = &converted;
     }
-    PNGWriter writer(image->width(), image->height(), layout);
-    if (!writer.addRows(image->constBits(), image->bytesPerLine(), image->height()))
+    PNGWriter writer(image->width(), image->height(), layout, chunksBeforeImageData);
+    // A few megabytes of rows at a time, so the bytes go on while the rest is encoded.
+    const qsizetype bytesPerLine = image->bytesPerLine();
+    const int rows = int(std::clamp<qsizetype>((qsizetype(4) << 20) / bytesPerLine, 1, 4096));
+    for (int top = 0; top < image->height(); top += rows) {
+        const int count = std::min(rows, image->height() - top);
+        if (!writer.addRows(image->constScanLine(top), bytesPerLine, count))
+            return false;
+        if (const QByteArray bytes = writer.takeBytes(); !bytes.isEmpty())
+            write(bytes);
+    }
+    const std::optional<QByteArray> rest = writer.finish();
+    if (!rest)
+        return false;
+    write(*rest);
+    return true;
+}
+
+std::optional<QByteArray> encodePNG(const QImage& image) {
+    QByteArray png;
+    if (!encodePNG(image, [&](const QByteArray& bytes) { png.append(bytes); }))
         return std::nullopt;
-    return writer.finish();
+    return png;
 }
 
 } // namespace platform

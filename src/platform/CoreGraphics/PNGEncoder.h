@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -15,7 +16,8 @@ namespace platform {
 // are compressed once per run length and repeated, the remaining rows are filtered per row and
 // run-length compressed. The bytes depend only on the pixels, not on how many rows are handed
 // in at a time, so a picture painted in bands encodes exactly as the whole bitmap does. Memory
-// is a few rows plus the encoded bytes.
+// is a few rows plus the encoded bytes not taken yet (takeBytes), at most about one image data
+// chunk when they are taken after each piece of rows.
 class PNGWriter {
 public:
     // How the pixels of a source row are laid out in memory.
@@ -29,8 +31,10 @@ public:
     static constexpr std::int64_t maximumSide = 0x7fffffff;
 
     // A picture of width × height pixels, each side from 1 to maximumSide; the writer fails
-    // (addRows and finish give false and none) for other sizes.
-    PNGWriter(std::int64_t width, std::int64_t height, Layout layout);
+    // (addRows and finish give false and none) for other sizes. `chunksBeforeImageData`, whole
+    // chunks as pngTextChunk makes them, follow the header and the colour space chunks.
+    PNGWriter(std::int64_t width, std::int64_t height, Layout layout,
+              const QByteArray& chunksBeforeImageData = {});
     ~PNGWriter();
     PNGWriter(const PNGWriter&) = delete;
     PNGWriter& operator=(const PNGWriter&) = delete;
@@ -39,7 +43,13 @@ public:
     // False once encoding failed, memory ran out, or rows run past the picture's height.
     bool addRows(const uchar* first, qsizetype bytesPerLine, std::int64_t count);
 
-    // The PNG after the last row; none when encoding failed or rows are missing.
+    // The bytes of the PNG made so far and not taken yet: the signature and the chunks before
+    // the image data from the start, then whole image data chunks as rows come in. Empty once
+    // the writer failed.
+    QByteArray takeBytes();
+
+    // The rest of the PNG after the last row (all of it when nothing was taken); none when
+    // encoding failed or rows are missing.
     std::optional<QByteArray> finish();
 
 private:
@@ -51,5 +61,11 @@ private:
 // with either alpha are read in place; other formats are converted first. Gives none for a null
 // image or when encoding fails.
 std::optional<QByteArray> encodePNG(const QImage& image);
+
+// The same PNG, with `chunksBeforeImageData` as PNGWriter places them, handed to `write` in
+// pieces as it is made (each piece at most about an image data chunk). False for a null image
+// or when encoding fails; what `write` throws goes through.
+bool encodePNG(const QImage& image, const std::function<void(const QByteArray&)>& write,
+               const QByteArray& chunksBeforeImageData = {});
 
 } // namespace platform

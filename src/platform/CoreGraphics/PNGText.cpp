@@ -136,19 +136,9 @@ std::optional<QByteArray> itxtText(const Chunk& chunk, const QByteArray& keyword
 
 } // namespace
 
-std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray& keyword,
-                                        const QByteArray& text) {
+std::optional<QByteArray> pngTextChunk(const QByteArray& keyword, const QByteArray& text) {
     if (!isKeyword(keyword))
         return std::nullopt;
-    Chunks chunks(png);
-    std::optional<Chunk> chunk = chunks.next();
-    if (!chunk || chunk->type != "IHDR")
-        return std::nullopt;
-    while (chunk && chunk->type != "IDAT")
-        chunk = chunks.next();
-    if (!chunk)
-        return std::nullopt;
-
     uLongf compressedLength = compressBound(uLong(text.size()));
     QByteArray compressed(qsizetype(compressedLength), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &compressedLength,
@@ -165,12 +155,31 @@ std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray&
     if (length > largestChunk)
         return std::nullopt;
 
+    QByteArray chunk;
+    chunk.reserve(typeAndData.size() + 8);
+    appendBigEndian(chunk, std::uint32_t(length));
+    chunk.append(typeAndData);
+    appendBigEndian(chunk, crcOf(typeAndData.constData(), std::size_t(typeAndData.size())));
+    return chunk;
+}
+
+std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray& keyword,
+                                        const QByteArray& text) {
+    Chunks chunks(png);
+    std::optional<Chunk> chunk = chunks.next();
+    if (!chunk || chunk->type != "IHDR")
+        return std::nullopt;
+    while (chunk && chunk->type != "IDAT")
+        chunk = chunks.next();
+    if (!chunk)
+        return std::nullopt;
+    const std::optional<QByteArray> textChunk = pngTextChunk(keyword, text);
+    if (!textChunk)
+        return std::nullopt;
     QByteArray out;
-    out.reserve(png.size() + typeAndData.size() + 8);
+    out.reserve(png.size() + textChunk->size());
     out.append(png.constData(), chunk->offset);
-    appendBigEndian(out, std::uint32_t(length));
-    out.append(typeAndData);
-    appendBigEndian(out, crcOf(typeAndData.constData(), std::size_t(typeAndData.size())));
+    out.append(*textChunk);
     out.append(png.constData() + chunk->offset, png.size() - chunk->offset);
     return out;
 }

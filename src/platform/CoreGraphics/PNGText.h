@@ -6,10 +6,15 @@
 
 namespace platform {
 
+// An international text chunk (iTXt), whole (length, type, data and CRC), that holds `text`
+// (UTF-8) under `keyword`, compressed; for a PNG's chunks before its image data. None when the
+// keyword is not one PNG allows (1 to 79 printable Latin-1 characters without leading,
+// trailing or repeated spaces) or the chunk would pass PNG's size limit.
+std::optional<QByteArray> pngTextChunk(const QByteArray& keyword, const QByteArray& text);
+
 // The PNG with an international text chunk (iTXt) that holds `text` (UTF-8) under `keyword`,
 // compressed, placed before the image data. None when `png` is not a PNG whose chunks are
-// whole up to its image data, or the keyword is not one PNG allows (1 to 79 printable Latin-1
-// characters without leading, trailing or repeated spaces).
+// whole up to its image data, or pngTextChunk gives none.
 std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray& keyword,
                                         const QByteArray& text);
 

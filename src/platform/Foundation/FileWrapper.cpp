@@ -233,7 +233,7 @@ private:
 
 class AtomicWriter {
 public:
-    AtomicWriter(const QString& path, const QByteArray& contents,
+    AtomicWriter(const QString& path, const FileContentsWriter& contents,
                  const std::vector<ExtendedAttribute>& attributes, Durability durability)
         : path_(QFileInfo(path).absoluteFilePath()), folder_(folderOf(path_)),
           nativePath_(QFile::encodeName(path_)), nativeFolder_(QFile::encodeName(folder_)),
@@ -242,7 +242,12 @@ public:
 
     std::vector<RefusedAttribute> write() {
         removeLeftovers(nativeFolder_, prefix_);
-        replacing_ = ::stat(nativePath_.constData(), &existing_) == 0;
+        // The name itself, not what a link there points to: a link is replaced by a regular file
+        // with the mode of a new one.
+        struct stat existing {};
+        replacing_ = ::lstat(nativePath_.constData(), &existing) == 0;
+        if (replacing_ && S_ISREG(existing.st_mode))
+            keptMode_ = existing.st_mode & 07777;
         if (writeUnnamed())
             return refused_;
         writeNamed();
@@ -259,13 +264,15 @@ private:
     // Mode, contents and attributes into the open file, then flushed to disk.
     void fill(int fd, bool createdWithUmask) {
         refused_.clear();
-        const bool chmodFailed = replacing_
-                                     ? fchmod(fd, existing_.st_mode & 07777) != 0
+        const bool chmodFailed = keptMode_
+                                     ? fchmod(fd, *keptMode_) != 0
                                      : !createdWithUmask && fchmod(fd, 0666 & ~currentUmask()) != 0;
         if (chmodFailed && errno != EPERM)
             fail(errno);
-        if (!writeAll(fd, contents_))
-            fail(errno);
+        contents_([&](const QByteArray& bytes) {
+            if (!writeAll(fd, bytes))
+                fail(errno);
+        });
         for (const ExtendedAttribute& a : attributes_) {
             const QByteArray native = userPrefix + a.name.toUtf8();
             if (fsetxattr(fd, native.constData(), a.value.constData(), std::size_t(a.value.size()),
@@ -367,11 +374,11 @@ private:
 
     QString path_, folder_;
     QByteArray nativePath_, nativeFolder_, prefix_;
-    const QByteArray& contents_;
+    const FileContentsWriter& contents_;
     const std::vector<ExtendedAttribute>& attributes_;
     Durability durability_;
     bool replacing_ = false;
-    struct stat existing_ {};
+    std::optional<mode_t> keptMode_; // the permissions of the regular file being replaced
     std::vector<RefusedAttribute> refused_;
 };
 
@@ -391,6 +398,20 @@ FileWrapper FileWrapper::regularFile(QByteArray contents) {
     FileWrapper wrapper;
     wrapper.contents_ = std::move(contents);
     return wrapper;
+}
+
+FileWrapper FileWrapper::regularFile(FileContentsWriter writer) {
+    FileWrapper wrapper;
+    wrapper.writer_ = std::move(writer);
+    return wrapper;
+}
+
+std::optional<QByteArray> FileWrapper::regularFileContents() const {
+    if (contents_ || !writer_)
+        return contents_;
+    QByteArray contents;
+    writer_([&](const QByteArray& bytes) { contents.append(bytes); });
+    return contents;
 }
 
 FileWrapper FileWrapper::read(const QString& path) {
@@ -421,7 +442,15 @@ FileWrapper FileWrapper::read(const QString& path) {
 std::vector<RefusedAttribute> writeAtomically(const QString& path, const QByteArray& contents,
                                               const std::vector<ExtendedAttribute>& attributes,
                                               Durability durability) {
-    return AtomicWriter(path, contents, attributes, durability).write();
+    return writeAtomically(
+        path, [&](const std::function<void(const QByteArray&)>& write) { write(contents); },
+        attributes, durability);
+}
+
+std::vector<RefusedAttribute> writeAtomically(const QString& path, const FileContentsWriter& writer,
+                                              const std::vector<ExtendedAttribute>& attributes,
+                                              Durability durability) {
+    return AtomicWriter(path, writer, attributes, durability).write();
 }
 
 void createDirectory(const QString& path) {
@@ -444,7 +473,7 @@ void createDirectory(const QString& path) {
 }
 
 void FileWrapper::write(const QString& path) const {
-    if (!contents_)
+    if (!isRegularFile())
         cannotSave(path, QStringLiteral("Only regular files can be written."));
 
     // Check the attributes before touching the disk.
@@ -464,7 +493,10 @@ void FileWrapper::write(const QString& path) const {
         }
     }
 
-    for (const RefusedAttribute& refused : writeAtomically(path, *contents_, extended))
+    const std::vector<RefusedAttribute> refusals = contents_
+                                                       ? writeAtomically(path, *contents_, extended)
+                                                       : writeAtomically(path, writer_, extended);
+    for (const RefusedAttribute& refused : refusals)
         qCWarning(systemLog).noquote()
             << QStringLiteral("Saved %1 without its extended attribute “%2”: %3")
                    .arg(path, refused.name, attributeFailure(folderOf(path), refused));

@@ -7,13 +7,19 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
-// A regular file in memory: its contents and its file attributes. The attributes' entry
+// Makes a file's contents piece by piece: each call of the function it is handed appends bytes
+// to the file. A writer that throws ends the write.
+using FileContentsWriter = std::function<void(const std::function<void(const QByteArray&)>&)>;
+
+// A regular file: its contents (in memory, or made by a writer as the file is written) and its
+// file attributes. The attributes' entry
 // "NSFileExtendedAttributes" is a dictionary from attribute name to bytes, stored on disk as
 // Linux user extended attributes ("vistrel.aspect-ratio" as "user.vistrel.aspect-ratio").
 class FileWrapper {
@@ -23,12 +29,17 @@ public:
     // A wrapper without contents (not a regular file).
     FileWrapper() = default;
     static FileWrapper regularFile(QByteArray contents);
+    // Contents made only when they are wanted: straight into the file as it is written, so a
+    // large file never needs to fit in memory.
+    static FileWrapper regularFile(FileContentsWriter writer);
 
     // Reads the regular file at path with its user extended attributes. Throws FileWrapperError.
     static FileWrapper read(const QString& path);
 
-    bool isRegularFile() const { return contents_.has_value(); }
-    const std::optional<QByteArray>& regularFileContents() const { return contents_; }
+    bool isRegularFile() const { return contents_.has_value() || writer_ != nullptr; }
+    // The contents; those of a writer are made in memory on each call (and it throws what the
+    // writer throws).
+    std::optional<QByteArray> regularFileContents() const;
 
     const Dictionary& fileAttributes() const { return attributes_; }
     void setFileAttributes(Dictionary attributes) { attributes_ = std::move(attributes); }
@@ -44,6 +55,7 @@ public:
 
 private:
     std::optional<QByteArray> contents_;
+    FileContentsWriter writer_;
     Dictionary attributes_;
     QSet<QString> optional_;
 };
@@ -103,11 +115,17 @@ enum class Durability { flushed, cached };
 // attributes and is flushed to disk; it gets a name only at the end, when it is linked in and
 // renamed over path, so a crash leaves no temporary file behind (elsewhere a hidden named
 // temporary stands in, and a later write of the same file removes what a killed writer left).
-// The new file keeps the permissions of the file it replaces; a new file gets 0666 less the
-// umask. On failure nothing at path changes, no temporary file stays, and AtomicWriteError is
-// thrown. Gives the optional attributes that the file system refused. A cached write is as atomic
-// but is not flushed to the disk.
+// The new file keeps the permissions of the regular file it replaces; a new file, and one that
+// replaces a link (which is never followed), gets 0666 less the umask. On failure nothing at path
+// changes, no temporary file stays, and AtomicWriteError is thrown. Gives the optional attributes
+// that the file system refused. A cached write is as atomic but is not flushed to the disk.
 std::vector<RefusedAttribute> writeAtomically(const QString& path, const QByteArray& contents,
+                                              const std::vector<ExtendedAttribute>& attributes = {},
+                                              Durability durability = Durability::flushed);
+// The same with contents that `writer` makes while they are written, each piece as it comes;
+// what the writer throws fails the write as above (nothing at path changes, no temporary file
+// stays) and goes through to the caller.
+std::vector<RefusedAttribute> writeAtomically(const QString& path, const FileContentsWriter& writer,
                                               const std::vector<ExtendedAttribute>& attributes = {},
                                               Durability durability = Durability::flushed);
 

@@ -24,7 +24,10 @@ private:
 // $XDG_RUNTIME_DIR when that names a folder, else "vistrels-<uid>" in the system's temporary
 // folder ($TMPDIR or /tmp). It is made with mode 0700 when missing. An existing one is used only
 // when it is a real folder (not a symbolic link) owned by this user with no access for anyone
-// else; otherwise TemporaryDirectoryError is thrown.
+// else. In the runtime folder, which only this user can write, anything else throws
+// TemporaryDirectoryError. In the system's temporary folder, where another user may have taken
+// the name first, a new folder "vistrels-<uid>-XXXXXX" (mkdtemp, 0700) serves instead for the
+// rest of the run; it throws only when that cannot be made either.
 QString userTemporaryDirectory();
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QUrlQuery>
@@ -24,8 +25,12 @@ struct Updater::Check {
     bool userInitiated = false;
     QPointer<QObject> sender;
     std::optional<QUrl> url;
+    QPointer<QNetworkReply> reply;
     QByteArray body;
     bool tooLarge = false;
+    // Why the request was stopped before it ended by itself.
+    bool timedOut = false;
+    bool cancelled = false;
 };
 
 Updater& Updater::shared() {
@@ -49,6 +54,14 @@ Updater::Updater(UserDefaults& defaults, Bundle bundle, QObject* parent)
         else if (key == lastCheckDateKey)
             emit lastUpdateCheckDateChanged();
     });
+    // A check ends when it runs too long, however the server sends the feed.
+    deadline_.setSingleShot(true);
+    connect(&deadline_, &QTimer::timeout, this, [this] {
+        if (current_ && current_->reply) {
+            current_->timedOut = true;
+            current_->reply->abort();
+        }
+    });
     schedule_.setSingleShot(true);
     connect(&schedule_, &QTimer::timeout, this, &Updater::scheduledCheckDue);
     connect(this, &Updater::automaticallyChecksForUpdatesChanged, this, &Updater::reschedule);
@@ -57,7 +70,11 @@ Updater::Updater(UserDefaults& defaults, Bundle bundle, QObject* parent)
     reschedule();
 }
 
-Updater::~Updater() = default;
+Updater::~Updater() {
+    if (current_ && current_->reply)
+        current_->reply->disconnect(this);
+    delete progress_;
+}
 
 bool Updater::automaticallyChecksForUpdates() const {
     return defaults_.boolValue(automaticChecksKey);
@@ -154,6 +171,12 @@ bool isWebAddress(const QUrl& url) {
     return url.isValid() && !url.host().isEmpty() && (scheme == u"https" || scheme == u"http");
 }
 
+// An HTTP status from 200 to 299.
+bool isSuccess(const QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+}
+
 } // namespace
 
 void Updater::startCheck(bool userInitiated, QObject* sender) {
@@ -161,6 +184,7 @@ void Updater::startCheck(bool userInitiated, QObject* sender) {
         if (userInitiated) {
             current_->userInitiated = true;
             current_->sender = sender;
+            showProgress(sender);
         }
         return;
     }
@@ -193,11 +217,9 @@ void Updater::startCheck(bool userInitiated, QObject* sender) {
     }
 
     QNetworkRequest request(url);
-    request.setTransferTimeout(int(std::min<std::chrono::milliseconds::rep>(
-        std::max<std::chrono::milliseconds::rep>(timeout_.count(), 1), 3'600'000)));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
+    request.setMaximumRedirectsAllowed(maximumRedirects);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setHeader(
@@ -205,6 +227,7 @@ void Updater::startCheck(bool userInitiated, QObject* sender) {
         QStringLiteral("%1/%2").arg(applicationName(), infoString(Bundle::shortVersionKey)));
     // Certificates are verified: nothing here ignores TLS errors.
     QNetworkReply* reply = session_->get(request);
+    current_->reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
         if (!current_ || current_->tooLarge)
             return;
@@ -216,6 +239,9 @@ void Updater::startCheck(bool userInitiated, QObject* sender) {
         }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
+    deadline_.start(std::max(timeout_, std::chrono::milliseconds(1)));
+    if (userInitiated)
+        showProgress(sender);
 }
 
 void Updater::replyFinished(QNetworkReply* reply) {
@@ -223,6 +249,7 @@ void Updater::replyFinished(QNetworkReply* reply) {
     if (!current_)
         return;
     Check& check = *current_;
+    deadline_.stop();
     if (!check.tooLarge && reply->isOpen()) {
         check.body += reply->readAll();
         check.tooLarge = check.body.size() > maximumFeedSize;
@@ -230,25 +257,15 @@ void Updater::replyFinished(QNetworkReply* reply) {
     UpdateCheckResult result;
     result.userInitiated = check.userInitiated;
     result.feedURL = check.url;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-
-    if (check.tooLarge) {
+    if (check.cancelled) {
+        result.kind = UpdateCheckResult::Kind::cancelled;
+    } else if (check.tooLarge) {
         result.failureReason = tr("The update feed is larger than %1 MB.")
                                    .arg(maximumFeedSize / (qint64(1024) * 1024));
-    } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        const QString phrase =
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
-        result.failureReason =
-            tr("The update server answered with HTTP status %1.")
-                .arg(phrase.isEmpty() ? QString::number(status.toInt())
-                                      : QStringLiteral("%1 (%2)").arg(status.toInt()).arg(phrase));
-    } else if (reply->error() == QNetworkReply::OperationCanceledError ||
-               reply->error() == QNetworkReply::TimeoutError) {
-        // Only the transfer timeout cancels a request here.
+    } else if (check.timedOut) {
         result.failureReason = tr("The update server did not answer in time.");
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.failureReason =
-            tr("The update server could not be reached: %1").arg(reply->errorString());
+    } else if (reply->error() != QNetworkReply::NoError || !isSuccess(*reply)) {
+        result.failureReason = failureReason(*reply);
     } else {
         try {
             const Appcast appcast = Appcast::parse(check.body);
@@ -267,9 +284,40 @@ void Updater::replyFinished(QNetworkReply* reply) {
     finishCheck(std::move(result));
 }
 
+QString Updater::failureReason(QNetworkReply& reply) const {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QUrl target = QUrl::fromEncoded(reply.rawHeader("Location"));
+    switch (reply.error()) {
+    case QNetworkReply::TooManyRedirectsError:
+        return tr("The update server redirected too many times.");
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::ProtocolUnknownError:
+        if (!target.isEmpty())
+            return tr("The update server redirected to “%1”, which is not followed.")
+                .arg(reply.url().resolved(target).toDisplayString());
+        break;
+    case QNetworkReply::UnknownContentError:
+        // The body came compressed and did not unpack (or would unpack far too large).
+        if (!reply.rawHeader("Content-Encoding").isEmpty() && isSuccess(reply))
+            return tr("The update feed could not be decompressed.");
+        break;
+    default:
+        break;
+    }
+    if (status.isValid() && !isSuccess(reply)) {
+        const QString phrase =
+            reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+        return tr("The update server answered with HTTP status %1.")
+            .arg(phrase.isEmpty() ? QString::number(status.toInt())
+                                  : QStringLiteral("%1 (%2)").arg(status.toInt()).arg(phrase));
+    }
+    return tr("The update server could not be reached: %1").arg(reply.errorString());
+}
+
 void Updater::finishCheck(UpdateCheckResult result) {
     const std::unique_ptr<Check> check = std::move(current_);
     result.userInitiated = check->userInitiated;
+    closeProgress();
     defaults_.set(lastCheckDateKey, QDateTime::currentDateTimeUtc());
     if (result.kind == UpdateCheckResult::Kind::failed && !result.userInitiated)
         qCWarning(systemLog).noquote() << "Automatic update check failed:" << result.failureReason;
@@ -284,7 +332,8 @@ void Updater::present(const UpdateCheckResult& result, QObject* sender) {
         QDesktopServices::openUrl(*page);
         return;
     }
-    if (!result.userInitiated && result.kind != Kind::updateFound)
+    if (result.kind == Kind::cancelled ||
+        (!result.userInitiated && result.kind != Kind::updateFound))
         return;
 
     QWidget* parent = nullptr;
@@ -303,6 +352,7 @@ void Updater::present(const UpdateCheckResult& result, QObject* sender) {
             tr("%1 %2 is currently the newest version available.").arg(name, current));
         box->setStandardButtons(QMessageBox::Ok);
         break;
+    case Kind::cancelled: // not shown, see above
     case Kind::failed:
         box->setIcon(QMessageBox::Warning);
         box->setText(tr("The update check failed."));
@@ -341,6 +391,43 @@ void Updater::present(const UpdateCheckResult& result, QObject* sender) {
     else
         box->setWindowModality(Qt::NonModal);
     box->show();
+}
+
+void Updater::showProgress(QObject* sender) {
+    QWidget* parent = nullptr;
+    if (auto* widget = qobject_cast<QWidget*>(sender))
+        parent = widget->window();
+    if (progress_ && progress_->parentWidget() != parent)
+        closeProgress();
+    if (!progress_) {
+        progress_ = new QProgressDialog(tr("Checking for updates…"), tr("Cancel"), 0, 0, parent);
+        progress_->setAttribute(Qt::WA_DeleteOnClose);
+        progress_->setWindowTitle(applicationName());
+        // Cancelling, or closing the window, stops the check; nothing more is shown.
+        connect(progress_, &QProgressDialog::canceled, this, [this] {
+            if (current_ && current_->reply) {
+                current_->cancelled = true;
+                current_->reply->abort();
+            }
+        });
+        // The user may go on working while the check runs, only not in the window it came from.
+        progress_->setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
+    }
+    if (progress_->isVisible()) {
+        progress_->raise();
+        progress_->activateWindow();
+    }
+    progress_->show();
+}
+
+void Updater::closeProgress() {
+    if (!progress_)
+        return;
+    // Closing the dialog would cancel: it only goes.
+    progress_->disconnect(this);
+    progress_->hide();
+    progress_->deleteLater();
+    progress_ = nullptr;
 }
 
 std::optional<QDateTime> Updater::nextScheduledCheck() const {

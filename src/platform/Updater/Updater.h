@@ -16,6 +16,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QProgressDialog;
 
 namespace platform {
 
@@ -23,7 +24,8 @@ class UserDefaults;
 
 // How one update check ended.
 struct UpdateCheckResult {
-    enum class Kind { upToDate, updateFound, failed };
+    // A cancelled check is one the user stopped while it ran.
+    enum class Kind { upToDate, updateFound, failed, cancelled };
     Kind kind = Kind::failed;
     bool userInitiated = false;
     // The address the feed was asked for (none when there was no address to ask).
@@ -67,6 +69,8 @@ public:
     static constexpr std::chrono::seconds defaultTimeout{30};
     // A feed larger than this is not read.
     static constexpr qint64 maximumFeedSize = qint64(4) * 1024 * 1024;
+    // Redirects a check follows, to web addresses that are no less safe.
+    static constexpr int maximumRedirects = 5;
 
     // The program's one updater: the main bundle's feed and the standard user defaults.
     static Updater& shared();
@@ -101,8 +105,9 @@ public:
     // The address the next check asks: the delegate's answer, else feedURL().
     std::optional<QUrl> feedURLForCheck();
 
-    // A check the user asked for: its result is shown in a dialog (on the window of `sender`
-    // when it is a widget). While a check runs, it is taken as the user's.
+    // A check the user asked for: while it runs a window says so and lets the user cancel it,
+    // then its result is shown in a dialog (on the window of `sender` when it is a widget). A
+    // check that is already running is taken as the user's.
     void checkForUpdates(QObject* sender);
     // A check of its own: only a found update is shown, failures are logged.
     void checkForUpdatesInBackground();
@@ -111,7 +116,8 @@ public:
     // When the next automatic check is due; none while automatic checks are off.
     std::optional<QDateTime> nextScheduledCheck() const;
 
-    // How long a check waits for the server to send anything.
+    // How long a check may take, from asking the server to the feed's last byte, whatever the
+    // server does.
     void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
 signals:
@@ -128,6 +134,9 @@ private:
     void startCheck(bool userInitiated, QObject* sender);
     void finishCheck(UpdateCheckResult result);
     void replyFinished(QNetworkReply* reply);
+    QString failureReason(QNetworkReply& reply) const;
+    void showProgress(QObject* sender);
+    void closeProgress();
     void present(const UpdateCheckResult& result, QObject* sender);
     void reschedule();
     void scheduledCheckDue();
@@ -143,6 +152,8 @@ private:
     std::chrono::milliseconds timeout_ = defaultTimeout;
     QDateTime created_;
     QTimer schedule_;
+    QTimer deadline_;
+    QPointer<QProgressDialog> progress_;
 };
 
 } // namespace platform

@@ -1,13 +1,19 @@
 #include "Python.h"
 
 #include <platform/CoreGraphics/PNGEncoder.h>
+#include <platform/CoreGraphics/PNGText.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace platform;
 
@@ -188,6 +194,85 @@ TEST(PNGWriter, RowsInAnyPiecesGiveTheBytesOfTheWholeImage) {
         }
     }
     EXPECT_GT(encodePNG(noise)->count("IDAT"), 1);
+}
+
+// Bytes taken as they are made, with a chunk placed before the image data, make the PNG that
+// the whole encoding with that chunk inserted is; the first piece ends before the image data.
+TEST(PNGWriter, BytesTakenInPiecesWithAChunkBeforeTheImageDataMakeTheWholePNG) {
+    QRandomGenerator random(5);
+    // Noise between transparent rows: some megabytes, several image data chunks.
+    QImage image(800, 1200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int y = 200; y < 1000; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000);
+    const QByteArray text = pngTextChunk("vistrel.aspect-ratio", "<plist/>").value();
+    const QByteArray expected =
+        pngAddingText(*encodePNG(image), "vistrel.aspect-ratio", "<plist/>").value();
+    PNGWriter writer(image.width(), image.height(), PNGWriter::Layout::argbPremultiplied, text);
+    QList<QByteArray> pieces{writer.takeBytes()};
+    EXPECT_TRUE(pieces[0].endsWith(text));
+    EXPECT_FALSE(pieces[0].contains("IDAT"));
+    for (int y = 0; y < image.height(); y += 100) {
+        ASSERT_TRUE(writer.addRows(image.constScanLine(y), image.bytesPerLine(), 100));
+        pieces.append(writer.takeBytes());
+    }
+    pieces.append(writer.finish().value());
+    EXPECT_TRUE(pieces.join() == expected);
+    EXPECT_GT(std::count_if(pieces.begin(), pieces.end(),
+                            [](const QByteArray& piece) { return !piece.isEmpty(); }),
+              3);
+    // The same through the encoder of whole images.
+    QByteArray streamed;
+    ASSERT_TRUE(encodePNG(
+        image, [&](const QByteArray& piece) { streamed += piece; }, text));
+    EXPECT_TRUE(streamed == expected);
+}
+
+// Ten million equal rows: their image data comes out in chunks as the rows come in, not all
+// at the end of the run, and inflates to every row.
+TEST(PNGWriter, ALongRunOfEqualRowsComesOutAsItIsEncoded) {
+    constexpr std::int64_t height = 10000000;
+    const QByteArray band(64 * 16, '\0'); // 64 transparent rows, 4 pixels wide
+    PNGWriter writer(4, height, PNGWriter::Layout::argbPremultiplied);
+    QByteArray png = writer.takeBytes();
+    qsizetype largest = 0;
+    for (std::int64_t y = 0; y < height; y += 64) {
+        ASSERT_TRUE(writer.addRows(reinterpret_cast<const uchar*>(band.constData()), 16,
+                                   std::min<std::int64_t>(64, height - y)));
+        const QByteArray bytes = writer.takeBytes();
+        largest = std::max(largest, bytes.size());
+        png += bytes;
+    }
+    const QByteArray rest = writer.finish().value();
+    largest = std::max(largest, rest.size());
+    png += rest;
+    EXPECT_GT(png.size(), 8 << 20);
+    EXPECT_LT(largest, 3 << 20);
+
+    QByteArray data;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = qFromBigEndian<quint32>(png.constData() + at);
+        if (png.mid(at + 4, 4) == "IDAT")
+            data += png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    z_stream z{};
+    ASSERT_EQ(inflateInit(&z), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(data.data());
+    z.avail_in = uInt(data.size());
+    std::vector<Bytef> out(1 << 20);
+    std::uint64_t inflated = 0;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        rc = inflate(&z, Z_NO_FLUSH);
+        inflated += out.size() - z.avail_out;
+    }
+    inflateEnd(&z);
+    EXPECT_EQ(rc, Z_STREAM_END); // the adler-32 of every row checks out
+    EXPECT_EQ(inflated, std::uint64_t(height) * 17);
 }
 
 TEST(PNGWriter, FailsForSizesAndRowsThatDoNotFitThePicture) {

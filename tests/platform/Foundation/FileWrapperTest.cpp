@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -79,15 +80,79 @@ TEST(FileWrapper, PlainFileHasNoExtendedAttributesEntry) {
     EXPECT_FALSE(back.fileAttributes().contains(FileWrapper::extendedAttributesKey));
 }
 
-TEST(FileWrapper, ReplacingAFileKeepsItsPermissions) {
-    const QString path = testsupport::temporaryDirectory() + QStringLiteral("/doc.vistrel");
-    FileWrapper::regularFile("old").write(path);
-    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
-    FileWrapper::regularFile("new").write(path);
-    struct stat info {};
-    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(fileContents(path), QByteArray("new"));
+TEST(FileWrapper, ContentsOfAWriterAreMadeAsTheyAreWrittenOrRead) {
+    const QString path = testsupport::temporaryDirectory() + QStringLiteral("/made.png");
+    const FileWrapper made =
+        FileWrapper::regularFile([](const std::function<void(const QByteArray&)>& write) {
+            write("head ");
+            write(QByteArray(1 << 20, 'x'));
+            write(QByteArray());
+            write(" end");
+        });
+    const QByteArray expected = "head " + QByteArray(1 << 20, 'x') + " end";
+    EXPECT_TRUE(made.isRegularFile());
+    EXPECT_EQ(made.regularFileContents(), expected);
+    made.write(path);
+    EXPECT_EQ(fileContents(path), expected);
+}
+
+TEST(FileWrapper, ReplacingKeepsAFilesPermissionsNotThoseOfALinksTarget) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t fresh = 0666 & ~mask;
+    // What is at the name before the write, and the permissions the written file gets.
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path, const QString& target)> plant;
+        mode_t mode;
+    };
+    const auto linkTo = [](mode_t targetMode) {
+        return [targetMode](const QString& path, const QString& target) {
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), targetMode), 0);
+            ASSERT_TRUE(QFile::link(target, path));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a file",
+         [](const QString& path, const QString&) {
+             FileWrapper::regularFile("old").write(path);
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+         },
+         0640},
+        {"a link to a file others may write", linkTo(0606), fresh},
+        {"a link to an executable", linkTo(0755), fresh},
+        {"a link to nothing",
+         [](const QString& path, const QString&) {
+             ASSERT_TRUE(QFile::link(QStringLiteral("/nonexistent/file"), path));
+         },
+         fresh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = testsupport::temporaryDirectory();
+        const QString path = folder + QStringLiteral("/doc.vistrel");
+        const QString target = testsupport::temporaryDirectory() + QStringLiteral("/target");
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("target");
+        }
+        c.plant(path, target);
+        struct stat targetBefore {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &targetBefore), 0);
+
+        writeAtomically(path, "new");
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(fileContents(path), QByteArray("new"));
+        // A link's target is neither written nor changed.
+        struct stat targetAfter {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &targetAfter), 0);
+        EXPECT_EQ(targetAfter.st_mode, targetBefore.st_mode);
+        EXPECT_EQ(fileContents(target), QByteArray("target"));
+    }
 }
 
 TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
@@ -106,6 +171,14 @@ TEST(FileWrapper, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
          wrapperWith("new", Dictionary({{attributeName, Value(QStringLiteral("text"))}})),
          "vistrel.aspect-ratio"},
         {"no contents", FileWrapper(), "regular"},
+        // Contents made while they are written: the writer's error ends the write.
+        {"contents writer fails part way",
+         FileWrapper::regularFile([](const std::function<void(const QByteArray&)>& write) {
+             write(QByteArray(300000, 'n'));
+             throw FileWrapperError(QStringLiteral("The file “export.png” couldn’t be saved."),
+                                    QStringLiteral("The picture ran out."));
+         }),
+         "The picture ran out."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

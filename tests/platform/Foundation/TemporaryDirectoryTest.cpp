@@ -1,3 +1,7 @@
+#include "LogCapture.h"
+#include "OtherUser.h"
+#include "ScopedVariable.h"
+
 #include <platform/Foundation/TemporaryDirectory.h>
 
 #include <QDir>
@@ -7,37 +11,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using platform::TemporaryDirectoryError;
 using platform::userTemporaryDirectory;
+using testsupport::ScopedVariable;
 
 namespace {
-
-// Sets an environment variable (or removes it) while it lives.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<QString>& value)
-        : name_(name),
-          old_(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
-                                               : std::nullopt) {
-        if (value)
-            qputenv(name, value->toLocal8Bit());
-        else
-            qunsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            qputenv(name_, *old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<QByteArray> old_;
-};
 
 mode_t modeOf(const QString& path) {
     struct stat info {};
@@ -115,6 +103,104 @@ TEST(TemporaryDirectoryTest, AFolderOthersCanReachIsRefused) {
     }
     // The link was not followed: the folder it points to is as it was.
     EXPECT_EQ(modeOf(elsewhere.path()), 0700u);
+}
+
+// What lstat says of a name: kind, owner and permissions, or nothing when it is missing.
+std::optional<std::tuple<mode_t, uid_t>> entryOf(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::tuple(info.st_mode, info.st_uid);
+}
+
+TEST(TemporaryDirectoryTest, ANameTakenInTheSharedTemporaryFolderGivesWayToAFreshFolder) {
+    const ScopedVariable xdg("XDG_RUNTIME_DIR", std::nullopt);
+    QTemporaryDir elsewhere;
+    struct Case {
+        const char* name;
+        std::function<bool(const QByteArray& path)> plant;
+        QString reason;
+        bool asOtherUser = false;
+    };
+    const std::vector<Case> cases = {
+        {"another user's folder open to all",
+         [](const QByteArray& path) {
+             return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), 0777) == 0;
+         },
+         "It belongs to another user.", true},
+        {"another user's link to a folder",
+         [&, target = QFile::encodeName(elsewhere.path())](const QByteArray& path) {
+             return ::symlink(target.constData(), path.constData()) == 0;
+         },
+         "It is not a folder.", true},
+        {"a file",
+         [](const QByteArray& path) {
+             const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+             return fd >= 0 && ::close(fd) == 0;
+         },
+         "It is not a folder."},
+        {"this user's folder open to others",
+         [](const QByteArray& path) {
+             return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), 0755) == 0;
+         },
+         "Its permissions are 755; only its owner may have access (700)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asOtherUser && !testsupport::canActAsOtherUser()) {
+            std::cout << "Skipped without root: " << c.name << '\n';
+            continue;
+        }
+        // Shared like /tmp: everyone may make names in it, and remove only their own.
+        QTemporaryDir shared;
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        const ScopedVariable tmpdir("TMPDIR", shared.path());
+        const QString taken = shared.filePath(QStringLiteral("vistrels-%1").arg(::geteuid()));
+        const QByteArray native = QFile::encodeName(taken);
+        ASSERT_TRUE(c.asOtherUser ? testsupport::asOtherUser([&] { return c.plant(native); })
+                                  : c.plant(native));
+        const auto planted = entryOf(taken);
+
+        testsupport::LogCapture log;
+        const QString folder = userTemporaryDirectory();
+        EXPECT_TRUE(folder.startsWith(taken + u'-')) << folder.toStdString();
+        EXPECT_EQ(folder.size(), taken.size() + 7);
+        EXPECT_EQ(entryOf(folder), std::tuple(mode_t(S_IFDIR | 0700), ::geteuid()));
+        EXPECT_EQ(log.texts(), QStringList("The temporary folder “" + taken + "” cannot be used: " +
+                                           c.reason + " Using “" + folder + "” instead."));
+        // It serves for the rest of the run, and nothing of the taken name was entered or changed.
+        EXPECT_EQ(userTemporaryDirectory(), folder);
+        EXPECT_EQ(entryOf(taken), planted);
+        EXPECT_TRUE(QDir(taken).isEmpty()); // nor what a link there points to
+
+        // Removed by a cleaner of old files, it is made anew.
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        const QString again = userTemporaryDirectory();
+        EXPECT_TRUE(again.startsWith(taken + u'-'));
+        EXPECT_EQ(entryOf(again), std::tuple(mode_t(S_IFDIR | 0700), ::geteuid()));
+    }
+}
+
+TEST(TemporaryDirectoryTest, WithNoFolderToBeMadeBothReasonsAreGiven) {
+    const ScopedVariable xdg("XDG_RUNTIME_DIR", std::nullopt);
+    // A "temporary folder" that is a file: nothing can be made in it.
+    QTemporaryDir parent;
+    const QString notFolder = parent.filePath("file");
+    {
+        QFile f(notFolder);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const ScopedVariable tmpdir("TMPDIR", notFolder);
+    const QString fixed = notFolder + QStringLiteral("/vistrels-%1").arg(::geteuid());
+    try {
+        userTemporaryDirectory();
+        FAIL() << "no error";
+    } catch (const TemporaryDirectoryError& e) {
+        EXPECT_EQ(e.path(), fixed);
+        const QString notADirectory = QString::fromLocal8Bit(std::strerror(ENOTDIR));
+        EXPECT_EQ(e.failureReason(),
+                  notADirectory + ". No folder could be made beside it: " + notADirectory + '.');
+    }
 }
 
 } // namespace

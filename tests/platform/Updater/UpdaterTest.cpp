@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -60,14 +62,28 @@ protected:
         server.on("/silent.xml", LoopbackServer::silent());
         server.on("/huge.xml",
                   LoopbackServer::answer(200, QByteArray(qsizetype(5) * 1024 * 1024, ' ')));
-        LoopbackServer::Response moved = LoopbackServer::answer(302);
-        moved.extraHeaders = "Location: " + server.url("/newer.xml").toEncoded() + "\r\n";
-        server.on("/moved.xml", moved);
+        server.on("/endless.xml", LoopbackServer::endless(200));
+        // The feed, one byte every 50 ms: half a minute for the whole of it.
+        server.on("/trickle.xml",
+                  LoopbackServer::trickled(LoopbackServer::answer(200, appcast("12", "1.12")),
+                                           std::chrono::milliseconds(50)));
+        // 32 MB of zeros in a few kilobytes.
+        server.on("/bomb.xml",
+                  LoopbackServer::gzipped(200, QByteArray(qsizetype(32) * 1024 * 1024, '\0')));
+        server.on("/packed.xml", LoopbackServer::gzipped(200, appcast("12", "1.12")));
+        server.on("/moved.xml", LoopbackServer::redirect(server.url("/newer.xml").toEncoded()));
+        // Two hops, then the feed.
+        server.on("/hop.xml", LoopbackServer::redirect("/moved.xml", 301));
+        server.on("/loop.xml", LoopbackServer::redirect("/loop.xml"));
+        server.on("/to-file.xml", LoopbackServer::redirect("file:///etc/passwd"));
     }
     ~UpdaterTest() override { testsupport::closeMessageBoxes(); }
 
-    // An updater of version 1.5 (build 5) whose own feed is `feedPath` on the server.
-    std::unique_ptr<Updater> makeUpdater(const QString& feedPath = "/releases/appcast.xml") {
+    // An updater of version 1.5 (build 5) whose own feed is `feedPath` on the server. Checks
+    // that must end at their deadline get a short one, against servers far slower than that.
+    std::unique_ptr<Updater>
+    makeUpdater(const QString& feedPath = "/releases/appcast.xml",
+                std::chrono::milliseconds timeout = Updater::defaultTimeout) {
         using testsupport::plistString;
         QList<QPair<QString, QString>> info = {
             {"CFBundleName", plistString("Vistrels")},
@@ -78,10 +94,7 @@ protected:
             info.append({"SUFeedURL", plistString(server.url(feedPath).toString())});
         auto bundle = Bundle::open(testsupport::bundleWithInfo(info));
         auto updater = std::make_unique<Updater>(defaults, *bundle);
-        // The silent feed never answers: a short deadline ends its checks. Every other feed
-        // keeps the default one, so a slow answer on a busy machine is not taken for silence.
-        if (feedPath == "/silent.xml")
-            updater->setTimeout(std::chrono::milliseconds(300));
+        updater->setTimeout(timeout);
         return updater;
     }
 
@@ -101,38 +114,57 @@ protected:
     UserDefaults defaults{testsupport::temporaryDirectory() + QStringLiteral("/defaults.ini")};
 };
 
+// The progress window of a check the user asked for, when one is on screen.
+QProgressDialog* visibleProgress() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+            progress && progress->isVisible())
+            return progress;
+    return nullptr;
+}
+
+constexpr std::chrono::milliseconds shortDeadline{300};
+
 TEST_F(UpdaterTest, UserCheckTellsTheOutcomeInADialog) {
     using Kind = UpdateCheckResult::Kind;
     struct Case {
         QString feed;
         Kind kind;
         QString reason; // part of the failure reason
-        QString dialogText;
+        std::chrono::milliseconds timeout = Updater::defaultTimeout;
+    };
+    const Case cases[] = {
+        {"/newer.xml", Kind::updateFound, {}},
+        {"/moved.xml", Kind::updateFound, {}},
+        {"/hop.xml", Kind::updateFound, {}},
+        {"/packed.xml", Kind::updateFound, {}},
+        {"/same.xml", Kind::upToDate, {}},
+        {"/older.xml", Kind::upToDate, {}},
+        {"/malformed.xml", Kind::failed, "The update feed is malformed. XML error"},
+        {"/missing.xml", Kind::failed,
+         "The update server answered with HTTP status 404 (Not Found)."},
+        {"/closes.xml", Kind::failed, "The update server could not be reached: "},
+        {"/huge.xml", Kind::failed, "The update feed is larger than 4 MB."},
+        {"/endless.xml", Kind::failed, "The update feed is larger than 4 MB."},
+        {"/bomb.xml", Kind::failed, "The update feed could not be decompressed."},
+        {"/loop.xml", Kind::failed, "The update server redirected too many times."},
+        {"/to-file.xml", Kind::failed,
+         "The update server redirected to “file:///etc/passwd”, which is not followed."},
+        {"/silent.xml", Kind::failed, "The update server did not answer in time.", shortDeadline},
+        {"/trickle.xml", Kind::failed, "The update server did not answer in time.", shortDeadline},
     };
     const QString found = QStringLiteral("A new version of Vistrels is available!");
-    const QString upToDate = QStringLiteral("You’re up to date!");
-    const QString failed = QStringLiteral("The update check failed.");
-    const Case cases[] = {
-        {"/newer.xml", Kind::updateFound, {}, found},
-        {"/moved.xml", Kind::updateFound, {}, found},
-        {"/same.xml", Kind::upToDate, {}, upToDate},
-        {"/older.xml", Kind::upToDate, {}, upToDate},
-        {"/malformed.xml", Kind::failed, "The update feed is malformed. XML error", failed},
-        {"/missing.xml", Kind::failed, "HTTP status 404 (Not Found)", failed},
-        {"/closes.xml", Kind::failed, "could not be reached", failed},
-        {"/silent.xml", Kind::failed, "did not answer in time", failed},
-        {"/huge.xml", Kind::failed, "larger than 4 MB", failed},
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.feed.toStdString());
-        auto updater = makeUpdater(c.feed);
+        auto updater = makeUpdater(c.feed, c.timeout);
         QSignalSpy dateChanged(updater.get(), &Updater::lastUpdateCheckDateChanged);
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         const UpdateCheckResult result = check(*updater, true);
 
         EXPECT_EQ(result.kind, c.kind);
         EXPECT_TRUE(result.userInitiated);
-        EXPECT_TRUE(result.failureReason.contains(c.reason)) << result.failureReason.toStdString();
+        EXPECT_TRUE(result.failureReason.startsWith(c.reason))
+            << result.failureReason.toStdString();
         // Every finished check, failed or not, is the last check.
         EXPECT_EQ(dateChanged.count(), 1);
         ASSERT_TRUE(updater->lastUpdateCheckDate());
@@ -140,20 +172,31 @@ TEST_F(UpdaterTest, UserCheckTellsTheOutcomeInADialog) {
 
         QMessageBox* box = testsupport::waitForMessageBox();
         ASSERT_TRUE(box);
-        EXPECT_EQ(box->text(), c.dialogText);
+        EXPECT_FALSE(visibleProgress());
         EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
         if (c.kind == Kind::updateFound) {
+            EXPECT_EQ(box->text(), found);
             ASSERT_TRUE(result.update);
             EXPECT_EQ(result.update->displayVersion(), QStringLiteral("1.12"));
             EXPECT_EQ(box->informativeText(),
                       QStringLiteral("Vistrels 1.12 is now available—you have 1.5. Install it "
                                      "with your system’s package manager.\n\nRelease notes: "
                                      "https://help.quillon.example/vistrels/release-notes/"));
-        } else if (c.kind == Kind::failed) {
+        } else if (c.kind == Kind::upToDate) {
+            EXPECT_EQ(box->text(), QStringLiteral("You’re up to date!"));
+        } else {
+            EXPECT_EQ(box->text(), QStringLiteral("The update check failed."));
             EXPECT_EQ(box->informativeText(), result.failureReason);
         }
         testsupport::closeMessageBoxes();
     }
+    // The loop was followed up to the limit and no further. Qt's HTTP layer may send a request
+    // once more when the server closed a kept-alive connection under it, so a hop can count twice.
+    qsizetype loops = 0;
+    for (const auto& request : server.requests())
+        loops += request.path == "/loop.xml";
+    EXPECT_GE(loops, 1 + Updater::maximumRedirects);
+    EXPECT_LE(loops, 2 * (1 + Updater::maximumRedirects));
 }
 
 TEST_F(UpdaterTest, FoundUpdateOpensItsPagesInTheBrowser) {
@@ -215,17 +258,54 @@ TEST_F(UpdaterTest, BackgroundCheckShowsOnlyAFoundUpdateAndLogsFailures) {
     EXPECT_EQ(box->windowModality(), Qt::NonModal);
 }
 
-TEST_F(UpdaterTest, UserCheckDuringABackgroundCheckJoinsIt) {
-    auto updater = makeUpdater("/silent.xml");
+TEST_F(UpdaterTest, UserCheckDuringABackgroundCheckShowsItRunningAndItsResult) {
+    auto updater = makeUpdater("/silent.xml", shortDeadline);
     QSignalSpy finished(updater.get(), &Updater::checkFinished);
     updater->checkForUpdatesInBackground();
     EXPECT_TRUE(updater->isChecking());
+    EXPECT_FALSE(visibleProgress());
     updater->checkForUpdates(nullptr);
+    QProgressDialog* progress = visibleProgress();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->labelText(), QStringLiteral("Checking for updates…"));
+    // Asking once more shows the same window and asks the server nothing new.
+    updater->checkForUpdates(nullptr);
+    EXPECT_EQ(visibleProgress(), progress);
+
     ASSERT_TRUE(finished.wait(testsupport::hangTimeoutMs));
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_TRUE(finished.first().first().value<UpdateCheckResult>().userInitiated);
-    EXPECT_TRUE(testsupport::waitForMessageBox());
+    QMessageBox* box = testsupport::waitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->informativeText(), QStringLiteral("The update server did not answer in time."));
+    EXPECT_FALSE(visibleProgress());
+}
+
+TEST_F(UpdaterTest, CancellingACheckStopsItAndShowsNothing) {
+    auto updater = makeUpdater("/silent.xml");
+    QSignalSpy finished(updater.get(), &Updater::checkFinished);
+    updater->checkForUpdates(nullptr);
+    ASSERT_TRUE(server.waitForRequests(1));
+    QProgressDialog* progress = visibleProgress();
+    ASSERT_TRUE(progress);
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
+
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(testsupport::hangTimeoutMs));
+    EXPECT_EQ(finished.first().first().value<UpdateCheckResult>().kind,
+              UpdateCheckResult::Kind::cancelled);
+    EXPECT_FALSE(updater->isChecking());
+    EXPECT_TRUE(updater->lastUpdateCheckDate());
+    QTest::qWait(50);
+    EXPECT_FALSE(visibleProgress());
+    EXPECT_TRUE(testsupport::visibleMessageBoxes().isEmpty());
+
+    // The next check runs as usual.
+    updater->setFeedURL(server.url("/same.xml"));
+    EXPECT_EQ(check(*updater, true).kind, UpdateCheckResult::Kind::upToDate);
 }
 
 TEST_F(UpdaterTest, DelegateChoosesTheFeedAtEveryCheck) {
