@@ -14,7 +14,7 @@
 
 #include <overlay/OverlayGen.h>
 #include <platform/Foundation/PropertyList.h>
-#include <platform/QuickLook/ThumbnailHost.h>
+#include <preview/ThumbnailHost.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -278,7 +278,7 @@ void makeFiles(Files& f) {
             lines.push_back(frame(1 + i % 7, 1 + i % 5, 1 + i % 3));
         const OverlayGen candidate(Size(3000, 2000, 0), Color::clear(), lines);
         const QByteArray bytes = platform::PropertyListEncoder().encode(candidate);
-        if (bytes.size() > platform::ThumbnailHost::maximumFileSize)
+        if (bytes.size() > preview::ThumbnailHost::maximumFileSize)
             break;
         full = bytes;
     }

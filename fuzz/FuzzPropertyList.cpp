@@ -1,6 +1,7 @@
 // Property-list bytes to values; what is read is written back in both formats and read again,
 // and must come back the same. XML alone may refuse a value, and only one whose text holds
-// characters XML cannot carry (read from a binary property list).
+// characters XML cannot carry (control characters, U+FFFE and U+FFFF, read from a binary
+// property list); no reader gives text with an unpaired surrogate.
 
 #include <platform/Foundation/Coding.h>
 #include <platform/Foundation/Error.h>
@@ -28,8 +29,9 @@ bool xmlCanCarry(const QString& text) {
             ++i;
             continue;
         }
-        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || QChar::isSurrogate(c) ||
-            c == 0xFFFE || c == 0xFFFF)
+        if (QChar::isSurrogate(c))
+            fault("a text with an unpaired surrogate was read");
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)
             return false;
     }
     return true;

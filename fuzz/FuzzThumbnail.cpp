@@ -1,8 +1,8 @@
 // A file handed to the thumbnailer, as a file manager hands it whatever lands in Downloads: read,
 // decoded, drawn into a small thumbnail and written.
 
-#include <platform/QuickLook/ThumbnailHost.h>
 #include <preview/PreviewProvider.h>
+#include <preview/ThumbnailHost.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     preview::PreviewProvider provider;
-    platform::ThumbnailHost host(provider);
+    preview::ThumbnailHost host(provider);
     host.setProgramName(QStringLiteral("fuzz"));
     host.setSize(64);
     host.setInput(input);
     host.setOutput(output);
     // A failure prints one line and leaves no output; either way the run must end.
-    if (host.run() != platform::ThumbnailHost::success && QFile::exists(output))
+    if (host.run() != preview::ThumbnailHost::success && QFile::exists(output))
         std::abort();
     QFile::remove(output);
     return 0;

@@ -9,37 +9,62 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace cgr {
 
+namespace {
+
+// The drawable's own CoreGraphics form, if it has one. Every shape of a picture is asked this
+// in every band: whether a type has that form is kept per type (and per thread), so a type
+// without one costs no failed cast after the first.
+const CGDrawable* ownForm(const pictor::Drawable& d) {
+    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info& type = typeid(d);
+    for (const auto& [seen, has] : known)
+        if (seen == &type)
+            return has ? dynamic_cast<const CGDrawable*>(&d) : nullptr;
+    const auto* own = dynamic_cast<const CGDrawable*>(&d);
+    known.emplace_back(&type, own != nullptr);
+    return own;
+}
+
+// The library's drawables are final classes: their type answers at once which they are.
+template <class T> const T* exactly(const pictor::Drawable& d) {
+    return typeid(d) == typeid(T) ? static_cast<const T*>(&d) : nullptr;
+}
+
+} // namespace
+
 bool isCGDrawable(const pictor::Drawable& d) {
-    return dynamic_cast<const CGDrawable*>(&d) || dynamic_cast<const pictor::GroupDrawable*>(&d) ||
-           dynamic_cast<const pictor::StyledShape*>(&d) ||
-           dynamic_cast<const pictor::Rectangle*>(&d) || dynamic_cast<const pictor::Line*>(&d);
+    return exactly<pictor::GroupDrawable>(d) || exactly<pictor::StyledShape>(d) ||
+           exactly<pictor::Rectangle>(d) || exactly<pictor::Line>(d) || ownForm(d);
 }
 
 bool drawCG(const pictor::Drawable& d, platform::CGContext& context, bool debug) {
-    if (const auto* own = dynamic_cast<const CGDrawable*>(&d)) {
+    if (const auto* group = exactly<pictor::GroupDrawable>(d)) {
+        draw(*group, context);
+        return true;
+    }
+    if (const auto* styled = exactly<pictor::StyledShape>(d)) {
+        draw(*styled, context);
+        return true;
+    }
+    if (const auto* rectangle = exactly<pictor::Rectangle>(d)) {
+        draw(*rectangle, context);
+        return true;
+    }
+    if (const auto* line = exactly<pictor::Line>(d)) {
+        draw(*line, context);
+        return true;
+    }
+    if (const CGDrawable* own = ownForm(d)) {
         if (debug)
             own->debugDraw(context);
         else
             own->draw(context);
-        return true;
-    }
-    if (const auto* group = dynamic_cast<const pictor::GroupDrawable*>(&d)) {
-        draw(*group, context);
-        return true;
-    }
-    if (const auto* styled = dynamic_cast<const pictor::StyledShape*>(&d)) {
-        draw(*styled, context);
-        return true;
-    }
-    if (const auto* rectangle = dynamic_cast<const pictor::Rectangle*>(&d)) {
-        draw(*rectangle, context);
-        return true;
-    }
-    if (const auto* line = dynamic_cast<const pictor::Line*>(&d)) {
-        draw(*line, context);
         return true;
     }
     return false;
@@ -51,6 +76,8 @@ void draw(const pictor::GroupDrawable& group, platform::CGContext& context) {
 }
 
 void draw(const pictor::StyledShape& shape, platform::CGContext& context) {
+    if (const CGDrawable* own = ownForm(shape.shape().get()); own && own->paintsNothing())
+        return;
     context.saveGState();
     if (const auto c = shape.strokeColor())
         context.setRGBStrokeColor(c->red(), c->green(), c->blue(), c->alpha());

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pictor {
@@ -26,13 +27,17 @@ namespace cgr {
 //
 // Without a context handed in, the bitmap is made only when a caller asks for it (context(),
 // or an encoding other than PNG); until then the drawables added are kept, and the PNG path
-// paints them band by band into one small bitmap that it hands to the encoder row by row. So
-// a PNG of any size up to PNG's own limit takes memory in proportion to its width, and its
-// bytes are exactly those of the whole bitmap's encoding.
+// paints them band by band into one bitmap of a band (see bandRows) that it hands to the encoder
+// row by row. So a PNG of any size up to PNG's own limit takes the memory of a band, whatever its
+// height, and its bytes are exactly those of the whole bitmap's encoding. The bitmaps the renderer
+// makes are painted on one thread of Qt's global pool while the caller waits, so that Qt's raster
+// engine paints every shape there instead of handing large fills to other threads shape by shape.
 class CoreGraphicsRenderer {
 public:
     using FileType = platform::NSBitmapImageRep::FileType;
 
+    // Says what went wrong: "The picture could not be made." (or "… encoded."), and as the
+    // failure reason which value was refused and the range it must lie in, where there is one.
     class RenderError : public platform::Error {
     public:
         enum class Kind { dimensionIsZero, failedToMakeImage, failedToRenderPNGRepresentation };
@@ -42,25 +47,34 @@ public:
             return RenderError(Kind::dimensionIsZero, width, height);
         }
         // No picture could be had: the context has no bitmap, or no bitmap could be made for
-        // the size (not finite, too large for memory).
-        static RenderError failedToMakeImage() { return RenderError(Kind::failedToMakeImage); }
+        // the size (not finite, too large for memory); `reason` says which.
+        static RenderError failedToMakeImage(std::optional<QString> reason = std::nullopt) {
+            return RenderError(Kind::failedToMakeImage, 0, 0, std::move(reason));
+        }
         // The picture could not be encoded in the file type asked for.
-        static RenderError failedToRenderPNGRepresentation() {
-            return RenderError(Kind::failedToRenderPNGRepresentation);
+        static RenderError
+        failedToRenderPNGRepresentation(std::optional<QString> reason = std::nullopt) {
+            return RenderError(Kind::failedToRenderPNGRepresentation, 0, 0, std::move(reason));
         }
 
         Kind kind() const { return kind_; }
         std::int64_t width() const { return width_; }
         std::int64_t height() const { return height_; }
+        // Compares the case and its sides, not the texts.
         friend bool operator==(const RenderError& a, const RenderError& b) {
             return a.kind_ == b.kind_ && a.width_ == b.width_ && a.height_ == b.height_;
         }
 
+        std::optional<QString> errorDescription() const override;
+        std::optional<QString> failureReason() const override;
+
     private:
-        explicit RenderError(Kind kind, std::int64_t width = 0, std::int64_t height = 0)
-            : kind_(kind), width_(width), height_(height) {}
+        explicit RenderError(Kind kind, std::int64_t width = 0, std::int64_t height = 0,
+                             std::optional<QString> reason = std::nullopt)
+            : kind_(kind), width_(width), height_(height), reason_(std::move(reason)) {}
         Kind kind_;
         std::int64_t width_, height_;
+        std::optional<QString> reason_;
     };
 
     // A picture of width × height pixels: into `context` as it comes (no transform added,
@@ -86,10 +100,13 @@ public:
     // when the bitmap cannot be made (a side above CGContext::maximumBitmapSide, no memory).
     platform::CGContext& context() const;
 
-    // Rows that the PNG path paints at a time; at least 1.
-    int bandRows() const { return bandRows_; }
+    // Rows that the PNG path paints at a time; at least 1. By default as many as take
+    // bandBytes, and no fewer than minimumBandRows: every shape is visited once a band, so
+    // fewer bands cost less, and the memory of a band stays the same at every width.
+    int bandRows() const;
     void setBandRows(int rows) { bandRows_ = std::max(rows, 1); }
-    static constexpr int defaultBandRows = 64;
+    static constexpr std::int64_t bandBytes = std::int64_t(4) << 20;
+    static constexpr int minimumBandRows = 64;
 
     // Paints the shape's CoreGraphics form (its debugging form when `debug`); a drawable
     // without one is skipped.
@@ -102,7 +119,8 @@ public:
     QByteArray render(FileType type) const;
     // The same PNG, with `chunksBeforeImageData` (whole chunks) before its image data, handed to
     // `write` piece by piece as it is encoded, so that only a band and about an image data chunk
-    // are in memory at a time. Throws RenderError, or what `write` throws.
+    // are in memory at a time. `write` is called on the thread that paints (see above) while the
+    // caller waits. Throws RenderError, or what `write` throws.
     void renderPNG(const std::function<void(const QByteArray&)>& write,
                    const QByteArray& chunksBeforeImageData = {}) const;
 
@@ -134,7 +152,7 @@ private:
     std::int64_t width_;
     std::int64_t height_;
     bool debug_;
-    int bandRows_ = defaultBandRows;
+    std::optional<int> bandRows_;
     mutable std::shared_ptr<platform::CGContext> context_;
     mutable std::vector<Added> added_;
 };

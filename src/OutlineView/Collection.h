@@ -29,16 +29,24 @@ concept TreeElement = std::equality_comparable<E> && std::equality_comparable<ID
 
 template <class E> using Children = std::optional<std::vector<E>> E::*;
 
+// First element with the ID, depth first, where it lies in the tree; null without one.
+template <TreeElement E>
+const E* findChild(const std::vector<E>& data, const ID<E>& id, Children<E> children) {
+    for (const E& element : data) {
+        if (element.id == id)
+            return &element;
+        if (const auto& sub = element.*children)
+            if (const E* found = findChild(*sub, id, children))
+                return found;
+    }
+    return nullptr;
+}
+
 // First element with the ID, depth first.
 template <TreeElement E>
 std::optional<E> searchForChild(const std::vector<E>& data, const ID<E>& id, Children<E> children) {
-    for (const E& element : data) {
-        if (element.id == id)
-            return element;
-        if (const auto& sub = element.*children)
-            if (auto found = searchForChild(*sub, id, children))
-                return found;
-    }
+    if (const E* found = findChild(data, id, children))
+        return *found;
     return std::nullopt;
 }
 
@@ -50,14 +58,7 @@ std::optional<E> child(const std::vector<E>& data, const ID<E>& id, Children<E> 
 // Whether any element at any depth, the top level included, has the ID.
 template <TreeElement E>
 bool isChild(const std::vector<E>& data, const ID<E>& id, Children<E> children) {
-    for (const E& element : data) {
-        if (element.id == id)
-            return true;
-        if (const auto& sub = element.*children)
-            if (isChild(*sub, id, children))
-                return true;
-    }
-    return false;
+    return findChild(data, id, children) != nullptr;
 }
 
 // The element whose child vector directly holds the element with the ID; none for a top-level

@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -51,7 +52,8 @@ public:
     }
 
     // Loads the container from the outline's bundle and connects a new coordinator to its tree
-    // view, with every row expanded. The container owns the coordinator.
+    // view, with every row expanded and the rows in view given their widgets. The container owns
+    // the coordinator.
     UIOutlineView* makeNSView() { return makeNSView(outlineBundle()); }
 
     UIOutlineView* makeNSView(const platform::Bundle& bundle) {
@@ -70,7 +72,12 @@ public:
         auto* coordinator = makeCoordinator();
         coordinator->setParent(view);
         coordinator->attach(outline);
-        outline->expandAll();
+        // Laying out a long flat list again for nothing to expand is left out.
+        const OutlineRows& rows = coordinator->shownRows();
+        if (std::any_of(rows.begin(), rows.end(),
+                        [](const OutlineRow& row) { return row.children.has_value(); }))
+            outline->expandAll();
+        coordinator->updateRowViews();
         container_ = view;
         coordinator_ = coordinator;
         return view;

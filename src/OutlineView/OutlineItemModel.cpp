@@ -6,10 +6,16 @@
 #include <platform/Foundation/Describe.h>
 #include <platform/Foundation/UUID.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace outline {
 
@@ -32,10 +38,6 @@ OutlineRow* findIn(OutlineRows& rows, const QUuid& id) {
                 return found;
     }
     return nullptr;
-}
-
-const OutlineRow* findIn(const OutlineRows& rows, const QUuid& id) {
-    return findIn(const_cast<OutlineRows&>(rows), id);
 }
 
 // The parent and position of the row with the ID; each level is searched before the levels
@@ -72,6 +74,23 @@ bool sameRows(const OutlineRows& a, const OutlineRows& b) {
     return true;
 }
 
+// Whether rows of the same shape (sameRows) have child collections at the same places.
+bool sameExpandability(const OutlineRows& a, const OutlineRows& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto& x = a[i].children;
+        const auto& y = b[i].children;
+        if (x.has_value() != y.has_value())
+            return false;
+        if (x && !x->empty() && !sameExpandability(*x, *y))
+            return false;
+    }
+    return true;
+}
+
+// Rows made in the view beyond those it shows, on either side: at least this many, or as many
+// as it shows.
+constexpr int nearRows = 32;
+
 } // namespace
 
 OutlineItemModel::OutlineItemModel(OutlineRows rows, QObject* parent)
@@ -84,17 +103,21 @@ void OutlineItemModel::attach(QTreeView* view) {
     view->setModel(this);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &OutlineItemModel::outlineViewSelectionDidChange);
-    connect(this, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex& parent, int first, int last) {
-                for (int row = first; row <= last; ++row)
-                    installRowViews(index(row, 0, parent));
-            });
+    connect(this, &QAbstractItemModel::rowsInserted, this, &OutlineItemModel::scheduleRowViews);
+    connect(this, &QAbstractItemModel::rowsMoved, this, &OutlineItemModel::scheduleRowViews);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &OutlineItemModel::scheduleRowViews);
+    connect(this, &QAbstractItemModel::layoutChanged, this, &OutlineItemModel::scheduleRowViews);
     connect(this, &QAbstractItemModel::modelReset, this, [this] {
-        for (int row = 0; row < rowCount(); ++row)
-            installRowViews(index(row, 0));
+        rowsWithViews_.clear(); // the view has dropped them
+        scheduleRowViews();
     });
-    for (int row = 0; row < rowCount(); ++row)
-        installRowViews(index(row, 0));
+    connect(view, &QTreeView::expanded, this, &OutlineItemModel::scheduleRowViews);
+    connect(view, &QTreeView::collapsed, this, &OutlineItemModel::scheduleRowViews);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &OutlineItemModel::updateRowViews);
+    viewport_ = view->viewport();
+    viewport_->installEventFilter(this);
+    updateRowViews();
 }
 
 std::optional<QUuid> OutlineItemModel::item(const QModelIndex& index) const {
@@ -116,10 +139,10 @@ QModelIndex OutlineItemModel::indexForItem(const std::optional<QUuid>& item) con
 }
 
 std::optional<OutlineItemModel::Place> OutlineItemModel::placeOf(const QUuid& id) const {
-    Place found;
-    if (!placeIn(shown_, std::nullopt, id, found))
+    const Where* where = whereIs(id);
+    if (!where)
         return std::nullopt;
-    return found;
+    return Place{where->parent, where->position};
 }
 
 QModelIndex OutlineItemModel::index(int row, int column, const QModelIndex& parent) const {
@@ -154,17 +177,17 @@ bool OutlineItemModel::hasChildren(const QModelIndex& parent) const {
     return childrenShown(parent) != nullptr;
 }
 
-QVariant OutlineItemModel::data(const QModelIndex&, int) const {
+QVariant OutlineItemModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::SizeHintRole && index.isValid() && rowSize_.isValid())
+        return rowSize_;
     return {};
 }
 
 Qt::ItemFlags OutlineItemModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
-    if (const auto id = item(index); id && holdsElement(*id))
-        flags |= Qt::ItemIsDragEnabled;
-    return flags;
+    // Asked of every row at every layout: answered without looking at the tree.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled | Qt::ItemIsDragEnabled;
 }
 
 QStringList OutlineItemModel::mimeTypes() const {
@@ -189,8 +212,131 @@ void OutlineItemModel::reloadItem(const std::optional<QUuid>& item) {
     if (!index.isValid())
         return;
     emit dataChanged(index, index);
-    if (view_)
-        view_->setIndexWidget(index, viewFor(index));
+    if (!view_)
+        return;
+    if (view_->indexWidget(index))
+        installRowView(index);
+    else
+        updateRowViews();
+}
+
+QWidget* OutlineItemModel::rowView(const QModelIndex& index) {
+    if (!view_ || !item(index))
+        return nullptr;
+    if (QWidget* made = view_->indexWidget(index))
+        return made;
+    installRowView(index);
+    return view_->indexWidget(index);
+}
+
+void OutlineItemModel::installRowView(const QModelIndex& index) {
+    QWidget* widget = viewFor(index);
+    if (widget)
+        rowsWithViews_.insert(*item(index));
+    view_->setIndexWidget(index, widget);
+    if (widget && !rowSize_.isValid())
+        rowSize_ = widget->sizeHint();
+}
+
+int OutlineItemModel::rowsInView() const {
+    const int row = rowSize_.isValid() && rowSize_.height() > 0 ? rowSize_.height() : 16;
+    return std::max(1, view_->viewport()->height() / row + 1);
+}
+
+QSet<QUuid> OutlineItemModel::rowsNearView(int margin) const {
+    QSet<QUuid> near;
+    const QModelIndex top = view_->indexAt(QPoint(0, 0));
+    if (!top.isValid()) {
+        // An empty view, or one scrolled past its rows: the first rows.
+        for (QModelIndex row = index(0, 0); row.isValid() && near.size() < margin;
+             row = view_->indexBelow(row))
+            near.insert(*item(row));
+        return near;
+    }
+    QModelIndex above = top;
+    for (int i = 0; i < margin && above.isValid(); ++i) {
+        above = view_->indexAbove(above);
+        if (above.isValid())
+            near.insert(*item(above));
+    }
+    const int bottom = view_->viewport()->height();
+    int beyond = 0;
+    for (QModelIndex row = top; row.isValid() && beyond < margin; row = view_->indexBelow(row)) {
+        near.insert(*item(row));
+        if (view_->visualRect(row).top() > bottom)
+            ++beyond;
+    }
+    return near;
+}
+
+void OutlineItemModel::updateRowViews() {
+    rowViewsScheduled_ = false;
+    if (!view_)
+        return;
+    const int margin = std::max(nearRows, rowsInView());
+    for (const QUuid& id : rowsNearView(margin)) {
+        const QModelIndex index = indexForItem(id);
+        if (index.isValid() && !view_->indexWidget(index))
+            installRowView(index);
+    }
+    if (rowsWithViews_.size() > 4 * margin + rowsInView() && !trimScheduled_) {
+        trimScheduled_ = true;
+        QTimer::singleShot(0, this, &OutlineItemModel::trimRowViews);
+    }
+}
+
+void OutlineItemModel::scheduleRowViews() {
+    if (rowViewsScheduled_)
+        return;
+    rowViewsScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (rowViewsScheduled_)
+            updateRowViews();
+    });
+}
+
+bool OutlineItemModel::keepsRowView(QWidget* widget, const QModelIndex& index) const {
+    if (view_->currentIndex() == index || view_->selectionModel()->isSelected(index))
+        return true;
+    // A menu or window that belongs to the row, and the row's focus.
+    for (QWidget* held : {QApplication::activePopupWidget(), QApplication::focusWidget(),
+                          QApplication::activeModalWidget()})
+        for (QWidget* w = held; w; w = w->parentWidget())
+            if (w == widget)
+                return true;
+    return false;
+}
+
+// Runs from the event loop, never inside a handler of the widgets it takes.
+void OutlineItemModel::trimRowViews() {
+    trimScheduled_ = false;
+    if (!view_)
+        return;
+    const int margin = std::max(nearRows, rowsInView());
+    const QSet<QUuid> keep = rowsNearView(2 * margin);
+    for (auto it = rowsWithViews_.begin(); it != rowsWithViews_.end();) {
+        const QModelIndex index = indexForItem(*it);
+        QWidget* widget = index.isValid() ? view_->indexWidget(index) : nullptr;
+        if (!widget) {
+            it = rowsWithViews_.erase(it);
+            continue;
+        }
+        if (keep.contains(*it) || keepsRowView(widget, index)) {
+            ++it;
+            continue;
+        }
+        it = rowsWithViews_.erase(it);
+        view_->setIndexWidget(index, nullptr);
+    }
+}
+
+bool OutlineItemModel::eventFilter(QObject* watched, QEvent* event) {
+    // Rows that come into view by any change of the view's layout get their widgets before
+    // the view paints them.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Paint) && viewport_ &&
+        watched == viewport_.data())
+        updateRowViews();
+    return QAbstractItemModel::eventFilter(watched, event);
 }
 
 void OutlineItemModel::outlineViewSelectionDidChange() {
@@ -207,6 +353,8 @@ bool OutlineItemModel::insertItem(const OutlineRow& row, const std::optional<QUu
         return false;
     beginInsertRows(indexForItem(parent), position, position);
     level->insert(level->begin() + position, row);
+    placeLevel(*level, parent);
+    placeSubtree((*level)[static_cast<std::size_t>(position)]);
     endInsertRows();
     return true;
 }
@@ -218,7 +366,9 @@ bool OutlineItemModel::removeItem(const QUuid& id) {
     OutlineRows* level = levelShown(place->first);
     leaveRemovedRowUnselected(index(place->second, 0, indexForItem(place->first)));
     beginRemoveRows(indexForItem(place->first), place->second, place->second);
+    forgetSubtree((*level)[static_cast<std::size_t>(place->second)]);
     level->erase(level->begin() + place->second);
+    placeLevel(*level, place->first);
     endRemoveRows();
     return true;
 }
@@ -243,46 +393,55 @@ bool OutlineItemModel::moveItem(const QUuid& id, const std::optional<QUuid>& par
         return false;
     OutlineRow moving = std::move((*source)[static_cast<std::size_t>(from->second)]);
     source->erase(source->begin() + from->second);
+    placeLevel(*source, from->first);
     destination = levelShown(parent);
     destination->insert(destination->begin() + position, std::move(moving));
+    placeLevel(*destination, parent);
     endMoveRows();
     return true;
 }
 
 void OutlineItemModel::showRows(const OutlineRows& rows) {
     using Kind = DiffAction<int, OutlineRow>::Kind;
-    const OutlineRows before = shown_;
     for (const auto& action :
-         applyingOrder(calculateDiff(before, rows, rowChildren), before, rows, rowChildren)) {
+         applyingOrder(calculateDiff(shown_, rows, rowChildren), shown_, rows, rowChildren)) {
         if (action.kind() != Kind::removed)
             continue;
         if (removeItem(action.id()) && action.parent())
             reloadItem(action.parent()->id);
     }
-    place(rows, std::nullopt);
+    std::vector<std::optional<QUuid>> expand;
+    place(rows, std::nullopt, expand);
+    if (view_) {
+        // A new top-level row expands every row; a new child row its parent's subtree.
+        if (std::find(expand.begin(), expand.end(), std::nullopt) != expand.end()) {
+            view_->expandAll();
+        } else {
+            for (const auto& parent : expand)
+                view_->expandRecursively(indexForItem(parent));
+        }
+    }
     if (!settle(rows) && view_)
         view_->expandAll();
+    updateRowViews();
 }
 
 bool OutlineItemModel::settle(const OutlineRows& rows) {
     if (!sameRows(shown_, rows)) {
         beginResetModel();
         shown_ = rows;
+        placesKnown_ = false;
         endResetModel();
         return false;
     }
-    bool expandabilityChanged = false;
-    const auto before = flatChildren(shown_, rowChildren);
-    const auto after = flatChildren(rows, rowChildren);
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (before[i].children.has_value() != after[i].children.has_value())
-            expandabilityChanged = true;
-    if (!expandabilityChanged) {
+    if (sameExpandability(shown_, rows)) {
         shown_ = rows;
+        placesKnown_ = false;
         return true;
     }
     emit layoutAboutToBeChanged();
     shown_ = rows;
+    placesKnown_ = false;
     emit layoutChanged();
     return true;
 }
@@ -322,25 +481,24 @@ void OutlineItemModel::moveShown(const QUuid& id, const std::optional<QUuid>& pa
 }
 
 // Puts every row of `level` (the children of `parent`, none: the top level) at its position,
-// parents before children.
-void OutlineItemModel::place(const OutlineRows& level, const std::optional<QUuid>& parent) {
+// parents before children. The parents whose subtrees are to be expanded for the rows put in
+// go to `expand` (none: every row).
+void OutlineItemModel::place(const OutlineRows& level, const std::optional<QUuid>& parent,
+                             std::vector<std::optional<QUuid>>& expand) {
     for (int position = 0; position < static_cast<int>(level.size()); ++position) {
         const OutlineRow& row = level[static_cast<std::size_t>(position)];
-        if (!findIn(shown_, row.id)) {
+        if (!whereIs(row.id)) {
             OutlineRow bare{row.id, std::nullopt};
             if (row.children)
                 bare.children.emplace();
-            if (insertItem(bare, parent, position) && view_) {
-                if (parent)
-                    view_->expandRecursively(indexForItem(parent));
-                else
-                    view_->expandAll();
-            }
+            if (insertItem(bare, parent, position) &&
+                std::find(expand.begin(), expand.end(), parent) == expand.end())
+                expand.push_back(parent);
         } else {
             moveItem(row.id, parent, position);
         }
         if (row.children)
-            place(*row.children, row.id);
+            place(*row.children, row.id, expand);
     }
 }
 
@@ -366,22 +524,15 @@ void OutlineItemModel::leaveRemovedRowUnselected(const QModelIndex& removed) {
     }
 }
 
-void OutlineItemModel::installRowViews(const QModelIndex& index) {
-    if (!view_ || !index.isValid())
-        return;
-    view_->setIndexWidget(index, viewFor(index));
-    for (int row = 0; row < rowCount(index); ++row)
-        installRowViews(this->index(row, 0, index));
-}
-
 // The shown child rows of the row with the ID (none: the top level); made empty when the row has
 // none. Null when the row is not shown.
 OutlineRows* OutlineItemModel::levelShown(const std::optional<QUuid>& parent) {
     if (!parent)
         return &shown_;
-    OutlineRow* row = findIn(shown_, *parent);
-    if (!row)
+    const Where* where = whereIs(*parent);
+    if (!where)
         return nullptr;
+    OutlineRow* row = where->row;
     if (!row->children)
         row->children.emplace();
     return &*row->children;
@@ -393,13 +544,53 @@ const OutlineRows* OutlineItemModel::childrenShown(const QModelIndex& parent) co
     const auto id = item(parent);
     if (!id)
         return nullptr;
-    const OutlineRow* row = findIn(shown_, *id);
-    return row && row->children ? &*row->children : nullptr;
+    const Where* where = whereIs(*id);
+    return where && where->row->children ? &*where->row->children : nullptr;
 }
 
 bool OutlineItemModel::inSubtree(const QUuid& root, const QUuid& id) const {
-    const OutlineRow* row = findIn(shown_, root);
-    return row && row->children && findIn(*row->children, id);
+    for (const Where* where = whereIs(id); where && where->parent; where = whereIs(*where->parent))
+        if (*where->parent == root)
+            return true;
+    return false;
+}
+
+const OutlineItemModel::Where* OutlineItemModel::whereIs(const QUuid& id) const {
+    if (!placesKnown_) {
+        places_.clear();
+        places_.reserve(static_cast<qsizetype>(shown_.size()));
+        auto& self = const_cast<OutlineItemModel&>(*this);
+        placesKnown_ = true;
+        self.placeLevel(self.shown_, std::nullopt);
+        for (OutlineRow& row : self.shown_)
+            self.placeSubtree(row);
+    }
+    const auto found = places_.constFind(id);
+    return found != places_.constEnd() ? &*found : nullptr;
+}
+
+void OutlineItemModel::placeLevel(OutlineRows& level, const std::optional<QUuid>& parent) {
+    if (!placesKnown_)
+        return;
+    for (std::size_t i = 0; i < level.size(); ++i)
+        places_.insert(level[i].id, {&level[i], parent, static_cast<int>(i)});
+}
+
+void OutlineItemModel::placeSubtree(OutlineRow& row) {
+    if (!placesKnown_ || !row.children)
+        return;
+    placeLevel(*row.children, row.id);
+    for (OutlineRow& child : *row.children)
+        placeSubtree(child);
+}
+
+void OutlineItemModel::forgetSubtree(const OutlineRow& row) {
+    if (!placesKnown_)
+        return;
+    places_.remove(row.id);
+    if (row.children)
+        for (const OutlineRow& child : *row.children)
+            forgetSubtree(child);
 }
 
 quintptr OutlineItemModel::itemNumber(const QUuid& id) const {

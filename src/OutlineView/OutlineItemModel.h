@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
+#include <QSize>
 #include <QString>
 #include <QUuid>
 
@@ -32,7 +34,13 @@ using OutlineRows = std::vector<OutlineRow>;
 //
 // The view's item for an element is the element's UUID; the root is the invalid index. The rows
 // move on to a new tree only by announced changes (insertItem, removeItem, moveItem, showRows and
-// the drops), so the view and the model never disagree.
+// the drops), so the view and the model never disagree. Rows are known by their IDs, which are
+// unique among the shown rows; where each row lies is kept in a table, so every question of the
+// view is answered without a search.
+//
+// A row gets its widget when it comes into view (or near it) and loses it again when it lies far
+// from the view, so a long outline costs the widgets of the rows the user sees; the row that
+// holds the keyboard focus, an open menu or window, or the selection keeps its widget.
 class OutlineItemModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -46,7 +54,8 @@ public:
     // The rows as the view was last told about them.
     const OutlineRows& shownRows() const { return shown_; }
 
-    // Becomes the model of `view`, reports its selection and makes its row widgets.
+    // Becomes the model of `view`, reports its selection and makes the widgets of the rows in
+    // view.
     void attach(QTreeView* view);
     QTreeView* outlineView() const { return view_; }
 
@@ -63,19 +72,29 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     // Expandable exactly when the element has a child collection, even an empty one.
     bool hasChildren(const QModelIndex& parent = {}) const override;
+    // Only the size hint: every row is as tall as the row widgets made so far, whether or not it
+    // has its own yet.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Drag and drop: a dragged row is its element's UUID as plain text; any plain-text drag is
-    // offered a move, wherever it would land.
+    // offered a move, wherever it would land. Every row may be dragged; a row whose element has
+    // left the tree carries nothing (mimeData), so its drag does not start.
     QStringList mimeTypes() const override;
     Qt::DropActions supportedDragActions() const override;
     Qt::DropActions supportedDropActions() const override;
     bool canDropMimeData(const QMimeData* mime, Qt::DropAction action, int row, int column,
                          const QModelIndex& parent) const override;
 
-    // Makes the row's widget again. The root has no row of its own.
+    // Makes the row's widget again (a row out of view gets its widget when it comes into view).
+    // The root has no row of its own.
     void reloadItem(const std::optional<QUuid>& item);
+    // The row's widget, made now when the row has none yet; none for the root and for a row
+    // whose element is not in the tree.
+    QWidget* rowView(const QModelIndex& index);
+    // Gives the rows in and near the view their widgets, and schedules taking the widgets of
+    // rows far from it.
+    void updateRowViews();
 
     // Reports the selected row's element, none without a selected row.
     void outlineViewSelectionDidChange();
@@ -106,8 +125,6 @@ public:
 protected:
     // The widget of a row; none when its element is not in the tree.
     virtual QWidget* viewFor(const QModelIndex& index) = 0;
-    // Whether the current tree holds an element with the ID.
-    virtual bool holdsElement(const QUuid& id) const = 0;
     // Writes the selected element, found by the selected row's item (none: nothing selected).
     virtual void reportSelection(const std::optional<QUuid>& item) = 0;
 
@@ -116,20 +133,53 @@ protected:
     void moveShown(const QUuid& id, const std::optional<QUuid>& parent,
                    std::optional<int> position);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void place(const OutlineRows& level, const std::optional<QUuid>& parent);
+    // Where a shown row lies: the row itself, its parent's ID (none: the top level) and its
+    // position among the parent's children.
+    struct Where {
+        OutlineRow* row;
+        std::optional<QUuid> parent;
+        int position;
+    };
+
+    void place(const OutlineRows& level, const std::optional<QUuid>& parent,
+               std::vector<std::optional<QUuid>>& expand);
     void leaveRemovedRowUnselected(const QModelIndex& removed);
-    void installRowViews(const QModelIndex& index);
     OutlineRows* levelShown(const std::optional<QUuid>& parent);
     const OutlineRows* childrenShown(const QModelIndex& parent) const;
     bool inSubtree(const QUuid& root, const QUuid& id) const;
     quintptr itemNumber(const QUuid& id) const;
 
+    const Where* whereIs(const QUuid& id) const;
+    // After a change of the rows of `level` (the children of `parent`, none: the top level).
+    void placeLevel(OutlineRows& level, const std::optional<QUuid>& parent);
+    void placeSubtree(OutlineRow& row);
+    void forgetSubtree(const OutlineRow& row);
+
+    // The rows from `margin` rows above the view to `margin` rows below it.
+    QSet<QUuid> rowsNearView(int margin) const;
+    int rowsInView() const;
+    void installRowView(const QModelIndex& index);
+    void scheduleRowViews();
+    void trimRowViews();
+    bool keepsRowView(QWidget* widget, const QModelIndex& index) const;
+
     OutlineRows shown_;
     QPointer<QTreeView> view_;
+    QPointer<QWidget> viewport_;
     // Qt's indexes carry a number, not a UUID: each UUID handed to the view gets one.
     mutable QList<QUuid> itemIds_;
     mutable QHash<QUuid, quintptr> itemNumbers_;
+    // The places of the shown rows, made again when they were forgotten.
+    mutable QHash<QUuid, Where> places_;
+    mutable bool placesKnown_ = false;
+    // The rows given a widget here (Qt drops the widgets of removed rows itself).
+    QSet<QUuid> rowsWithViews_;
+    QSize rowSize_;
+    bool rowViewsScheduled_ = false;
+    bool trimScheduled_ = false;
 };
 
 } // namespace outline

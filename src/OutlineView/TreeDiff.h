@@ -3,11 +3,18 @@
 #include "Collection.h"
 #include "DiffAction.h"
 
+#include <QHashFunctions>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,29 +22,68 @@ namespace outline {
 
 namespace detail {
 
-template <class E> struct Place {
-    std::optional<E> parent;
-    std::optional<int> index;
+// Hashes an identity with the standard library's hash where it has one, else with Qt's.
+template <class Id> struct IdHash {
+    std::size_t operator()(const Id& id) const {
+        if constexpr (std::is_default_constructible_v<std::hash<Id>>)
+            return std::hash<Id>{}(id);
+        else
+            return static_cast<std::size_t>(qHash(id));
+    }
 };
 
-// The parent of the element with the ID and its position in the parent's child vector, or in the
-// top level when it has no parent.
-template <TreeElement E>
-Place<E> placeOf(const std::vector<E>& tree, const ID<E>& id, Children<E> children) {
-    Place<E> place{searchForParent(tree, id, children), std::nullopt};
-    if (place.parent)
-        if (const auto& sub = (*place.parent).*children)
-            place.index = rootIndex(*sub, id);
-    if (!place.index)
-        place.index = rootIndex(tree, id);
-    return place;
+// Where the elements of one tree lie, found in one walk.
+template <TreeElement E> struct TreeIndex {
+    using Id = ID<E>;
+    // Each ID at its first parent and its first position there, the parent being the one that
+    // searchForParent finds (parents in depth-first order, each asked before its descendants).
+    std::unordered_map<Id, std::pair<const E*, int>, IdHash<Id>> parents;
+    // Each top-level ID at its first position.
+    std::unordered_map<Id, int, IdHash<Id>> topLevel;
+    // Every element's ID, depth first, each before its descendants (repeats kept).
+    std::vector<Id> order;
+
+    TreeIndex(const std::vector<E>& tree, Children<E> children) {
+        for (std::size_t i = 0; i < tree.size(); ++i)
+            topLevel.try_emplace(tree[i].id, static_cast<int>(i));
+        walk(tree, children);
+    }
+
+    bool holds(const Id& id) const { return topLevel.contains(id) || parents.contains(id); }
+
+    // The parent of the element with the ID (null: the top level) and its position there.
+    std::pair<const E*, int> placeOf(const Id& id) const {
+        if (const auto found = parents.find(id); found != parents.end())
+            return found->second;
+        return {nullptr, topLevel.at(id)};
+    }
+
+private:
+    void walk(const std::vector<E>& level, Children<E> children) {
+        for (const E& element : level) {
+            order.push_back(element.id);
+            const auto& sub = element.*children;
+            if (!sub)
+                continue;
+            for (std::size_t i = 0; i < sub->size(); ++i)
+                parents.try_emplace((*sub)[i].id, &element, static_cast<int>(i));
+            walk(*sub, children);
+        }
+    }
+};
+
+// Each ID's first position in `order`.
+template <class Id>
+std::unordered_map<Id, std::ptrdiff_t, IdHash<Id>> firstPositions(const std::vector<Id>& order) {
+    std::unordered_map<Id, std::ptrdiff_t, IdHash<Id>> positions;
+    positions.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        positions.try_emplace(order[i], static_cast<std::ptrdiff_t>(i));
+    return positions;
 }
 
 template <TreeElement E> std::vector<ID<E>> ids(const std::vector<E>& tree, Children<E> children) {
-    std::vector<ID<E>> result;
-    for (const E& element : flatChildren(tree, children))
-        result.push_back(element.id);
-    return result;
+    return TreeIndex<E>(tree, children).order;
 }
 
 } // namespace detail
@@ -48,43 +94,62 @@ template <TreeElement E> std::vector<ID<E>> ids(const std::vector<E>& tree, Chil
 // below a parent reports all of its children as moved. The order of the actions is not part of the
 // result's meaning: here it is the old tree's order followed by the new IDs in the new tree's
 // order.
+//
+// The trees are each walked once and every parent is copied and compared once, however many
+// of its children the actions name.
 template <TreeElement E>
 std::vector<DiffAction<int, E>> calculateDiff(const std::vector<E>& old,
                                               const std::vector<E>& current, Children<E> children) {
-    std::vector<ID<E>> all;
-    for (auto&& id : detail::ids(old, children))
-        if (std::find(all.begin(), all.end(), id) == all.end())
-            all.push_back(std::move(id));
-    for (auto&& id : detail::ids(current, children))
-        if (std::find(all.begin(), all.end(), id) == all.end())
-            all.push_back(std::move(id));
+    using Id = ID<E>;
+    using Action = DiffAction<int, E>;
+    using Parent = typename Action::SharedParent;
+    const detail::TreeIndex<E> was(old, children);
+    const detail::TreeIndex<E> is(current, children);
 
-    std::vector<DiffAction<int, E>> actions;
-    for (const ID<E>& id : all) {
-        const bool inOld = isChild(old, id, children);
-        const bool inNew = isChild(current, id, children);
-        const QByteArray text = idText(id).toUtf8();
-        if (!inOld && !inNew)
-            qFatal("%s does not appear in either data source", text.constData());
+    std::vector<Id> all;
+    all.reserve(was.order.size() + is.order.size());
+    std::unordered_set<Id, detail::IdHash<Id>> listed;
+    for (const auto* order : {&was.order, &is.order})
+        for (const Id& id : *order)
+            if (listed.insert(id).second)
+                all.push_back(id);
+
+    Parent noParent = std::make_shared<const std::optional<E>>();
+    std::unordered_map<const E*, Parent> copies;
+    const auto parentCopy = [&](const E* parent) {
+        if (!parent)
+            return noParent;
+        auto& copy = copies[parent];
+        if (!copy)
+            copy = std::make_shared<const std::optional<E>>(*parent);
+        return copy;
+    };
+    std::map<std::pair<const E*, const E*>, bool> equalParents;
+    const auto sameParent = [&](const E* a, const E* b) {
+        if (!a || !b)
+            return !a && !b;
+        const auto [entry, added] = equalParents.try_emplace({a, b}, false);
+        if (added)
+            entry->second = *a == *b;
+        return entry->second;
+    };
+
+    std::vector<Action> actions;
+    for (const Id& id : all) {
+        const bool inOld = was.holds(id);
+        const bool inNew = is.holds(id);
         if (!inOld || !inNew) {
-            auto place = detail::placeOf(inNew ? current : old, id, children);
-            if (!place.index)
-                qFatal("Could not get index for %s", text.constData());
-            actions.push_back(
-                inNew ? DiffAction<int, E>::inserted(id, *place.index, std::move(place.parent))
-                      : DiffAction<int, E>::removed(id, *place.index, std::move(place.parent)));
+            const auto [parent, index] = inNew ? is.placeOf(id) : was.placeOf(id);
+            actions.push_back(inNew ? Action::inserted(id, index, parentCopy(parent))
+                                    : Action::removed(id, index, parentCopy(parent)));
             continue;
         }
-        auto was = detail::placeOf(old, id, children);
-        auto is = detail::placeOf(current, id, children);
-        if (!was.index || !is.index)
-            qFatal("Could not get indices for %s", text.constData());
-        const bool sameParent =
-            (!was.parent && !is.parent) || (was.parent && is.parent && *was.parent == *is.parent);
-        if (sameParent && *was.index == *is.index)
+        const auto [oldParent, oldIndex] = was.placeOf(id);
+        const auto [newParent, newIndex] = is.placeOf(id);
+        if (oldIndex == newIndex && sameParent(oldParent, newParent))
             continue;
-        actions.push_back(DiffAction<int, E>::moved(id, *was.index, std::move(was.parent),
-                                                    *is.index, std::move(is.parent)));
+        actions.push_back(
+            Action::moved(id, oldIndex, parentCopy(oldParent), newIndex, parentCopy(newParent)));
     }
     return actions;
 }
@@ -99,22 +164,23 @@ template <TreeElement E>
 std::vector<DiffAction<int, E>> applyingOrder(std::vector<DiffAction<int, E>> actions,
                                               const std::vector<E>& old,
                                               const std::vector<E>& current, Children<E> children) {
-    const auto oldIds = detail::ids(old, children);
-    const auto newIds = detail::ids(current, children);
-    auto rank = [](const std::vector<ID<E>>& order, const ID<E>& id) {
-        return static_cast<std::ptrdiff_t>(std::find(order.begin(), order.end(), id) -
-                                           order.begin());
+    const auto oldRanks = detail::firstPositions(detail::ids(old, children));
+    const auto newRanks = detail::firstPositions(detail::ids(current, children));
+    auto rank = [](const auto& ranks, const ID<E>& id) {
+        const auto found = ranks.find(id);
+        return found != ranks.end() ? found->second : static_cast<std::ptrdiff_t>(ranks.size());
     };
     using Kind = typename DiffAction<int, E>::Kind;
     std::vector<std::pair<std::pair<int, std::ptrdiff_t>, std::size_t>> keys;
+    keys.reserve(actions.size());
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const auto& action = actions[i];
         switch (action.kind()) {
         case Kind::removed:
-            keys.push_back({{0, -rank(oldIds, action.id())}, i});
+            keys.push_back({{0, -rank(oldRanks, action.id())}, i});
             break;
         case Kind::inserted:
-            keys.push_back({{1, rank(newIds, action.id())}, i});
+            keys.push_back({{1, rank(newRanks, action.id())}, i});
             break;
         case Kind::moved:
             keys.push_back({{2, static_cast<std::ptrdiff_t>(i)}, i});

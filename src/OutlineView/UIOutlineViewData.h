@@ -18,6 +18,7 @@
 
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -31,22 +32,24 @@ concept OutlineElement = TreeElement<E> && std::same_as<ID<E>, QUuid>;
 // subtrees): the elements that searches by ID find. A tree with a repeated ID cannot be shown
 // row for row, since a row is known by its ID.
 template <OutlineElement E>
-std::vector<E> withoutRepeatedIds(const std::vector<E>& tree, Children<E> children) {
+std::vector<E> withoutRepeatedIds(std::vector<E> tree, Children<E> children) {
     QSet<QUuid> seen;
-    std::function<std::vector<E>(const std::vector<E>&)> keep = [&](const std::vector<E>& level) {
-        std::vector<E> kept;
-        for (const E& element : level) {
-            if (seen.contains(element.id))
+    std::function<void(std::vector<E>&)> keep = [&](std::vector<E>& level) {
+        auto kept = level.begin();
+        for (auto it = level.begin(); it != level.end(); ++it) {
+            if (seen.contains(it->id))
                 continue;
-            seen.insert(element.id);
-            kept.push_back(element);
-            auto& sub = kept.back().*children;
-            if (sub)
-                sub = keep(*sub);
+            seen.insert(it->id);
+            if (auto& sub = (*it).*children)
+                keep(*sub);
+            if (kept != it)
+                *kept = std::move(*it);
+            ++kept;
         }
-        return kept;
+        level.erase(kept, level.end());
     };
-    return keep(tree);
+    keep(tree);
+    return tree;
 }
 
 // The rows that show the tree: the elements' IDs and child collections.
@@ -99,7 +102,11 @@ public:
     std::optional<E> element(const std::optional<QUuid>& item) const {
         if (!item)
             return std::nullopt;
-        return searchForChild(data_.get(), *item, children_);
+        return data_.read([&](const Data& tree) -> std::optional<E> {
+            if (const E* found = outline::findChild(tree, *item, children_))
+                return *found;
+            return std::nullopt;
+        });
     }
     std::optional<E> element(const QModelIndex& index) const { return element(item(index)); }
 
@@ -124,7 +131,7 @@ public:
         const auto id = platform::uuidFromString(mime->text());
         if (!id)
             return false;
-        const auto dragged = searchForChild(data_.get(), *id, children_);
+        const auto dragged = element(*id);
         if (!dragged)
             return false;
         const auto source = placeOf(*id);
@@ -176,20 +183,31 @@ public:
     }
 
     // A binding to the element with the ID: every read and write finds it in the current tree;
-    // once it is gone, reads give `last` and writes go nowhere.
+    // once it is gone, reads give `last` and writes go nowhere. Reads reach the element where it
+    // lies when the tree's binding reaches the tree.
     platform::Binding<E> rowBinding(const QUuid& id, const E& last) {
         QPointer<UIOutlineViewData> self(this);
+        auto kept = std::make_shared<const E>(last);
         return platform::Binding<E>(
-            [self, id, last] {
+            [self, id, kept] {
                 if (!self)
-                    return last;
-                return searchForChild(self->data_.get(), id, self->children_).value_or(last);
+                    return *kept;
+                return self->element(id).value_or(*kept);
             },
             [self, id](const E& value) {
                 if (!self)
                     return;
                 if (auto found = self->data_.searchForChild(id, self->children_))
                     found->set(value);
+            },
+            [self, id, kept]() -> const E* {
+                if (!self)
+                    return kept.get();
+                const Data* tree = self->data_.current();
+                if (!tree)
+                    return nullptr;
+                const E* found = outline::findChild(*tree, id, self->children_);
+                return found ? found : kept.get();
             });
     }
 
@@ -200,7 +218,7 @@ protected:
         const auto id = item(index);
         if (!id)
             return nullptr;
-        const auto current = searchForChild(data_.get(), *id, children_);
+        const auto current = element(*id);
         if (!current)
             return nullptr;
         QWidget* content = rowContent_(rowBinding(*id, *current));
@@ -211,10 +229,6 @@ protected:
         if (content)
             layout->addWidget(content);
         return cell;
-    }
-
-    bool holdsElement(const QUuid& id) const override {
-        return isChild(data_.get(), id, children_);
     }
 
     void reportSelection(const std::optional<QUuid>& item) override {

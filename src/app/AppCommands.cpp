@@ -3,10 +3,10 @@
 #include <ContactForm/ContactForm.h>
 #include <KXUpdater/UpdatesPreferencesView.h>
 #include <platform/AppKit/SystemImage.h>
+#include <platform/AppKit/Workspace.h>
 #include <platform/Foundation/Bundle.h>
 #include <platform/Updater/Updater.h>
 
-#include <QDesktopServices>
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -37,9 +37,9 @@ QUrl withPath(QUrl base, const QString& path) {
     return base;
 }
 
-void openPage(const QUrl& url) {
-    // A page that cannot be opened shows nothing.
-    QDesktopServices::openUrl(url);
+// A page that cannot be opened is named in an alert, so the user can open it by hand.
+void openPage(const QUrl& url, QWidget* window) {
+    platform::Workspace::shared().open(url, window);
 }
 
 } // namespace
@@ -60,21 +60,23 @@ QUrl websiteURL() {
 }
 
 void addUpdatesCommands(QMenu& menu) {
-    QAction* check = menu.addAction(QObject::tr("Check for Updates…"));
+    QAction* check = menu.addAction(QObject::tr("Check for &Updates…"));
     QObject::connect(check, &QAction::triggered, check,
                      [] { platform::Updater::shared().checkForUpdates(nullptr); });
 }
 
-void addHelpCommands(QMenu& menu, contactform::ContactForm& contactForm) {
-    QObject::connect(menu.addAction(QObject::tr("Vistrels Help")), &QAction::triggered, &menu,
-                     [] { openPage(helpPageURL()); });
-    QObject::connect(menu.addAction(QObject::tr("Release Notes")), &QAction::triggered, &menu,
-                     [] { openPage(releaseNotesURL()); });
+void addHelpCommands(QMenu& menu, QWidget& window, contactform::ContactForm& contactForm) {
+    QAction* help = menu.addAction(QObject::tr("Vistrels &Help"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    QObject::connect(help, &QAction::triggered, &window,
+                     [w = &window] { openPage(helpPageURL(), w); });
+    QObject::connect(menu.addAction(QObject::tr("&Release Notes")), &QAction::triggered, &window,
+                     [w = &window] { openPage(releaseNotesURL(), w); });
     menu.addSeparator();
-    QObject::connect(menu.addAction(QObject::tr("Send Feedback")), &QAction::triggered,
+    QObject::connect(menu.addAction(QObject::tr("Send &Feedback…")), &QAction::triggered,
                      &contactForm, [form = &contactForm] { form->sendFeedback(nullptr); });
-    QObject::connect(menu.addAction(QObject::tr("Visit Quillon")), &QAction::triggered, &menu,
-                     [] { openPage(websiteURL()); });
+    QObject::connect(menu.addAction(QObject::tr("&Visit Quillon")), &QAction::triggered, &window,
+                     [w = &window] { openPage(websiteURL(), w); });
 }
 
 QWidget* makeSettingsWindow() {

@@ -19,9 +19,10 @@ QUrl websiteURL();      // the home page of the maker's web site
 
 // "Check for Updates…": the updater's check, its result shown in a dialog.
 void addUpdatesCommands(QMenu& menu);
-// "Vistrels Help", "Release Notes", a divider, "Send Feedback" and "Visit Quillon". The pages
-// open in the default web browser.
-void addHelpCommands(QMenu& menu, contactform::ContactForm& contactForm);
+// "Vistrels Help" (F1), "Release Notes", a divider, "Send Feedback…" and "Visit Quillon", in
+// `window`'s menu. The pages open in the default web browser; one that cannot be opened is named
+// in an alert on the window.
+void addHelpCommands(QMenu& menu, QWidget& window, contactform::ContactForm& contactForm);
 
 // The settings window: one tab, "Updates".
 QWidget* makeSettingsWindow();

@@ -74,6 +74,9 @@ AspectRatioList::AspectRatioList(OverlayGen& overlay,
         [model](const std::vector<AspectRatio>& value) {
             if (model)
                 model->setRatios(value);
+        },
+        [model]() -> const std::vector<AspectRatio>* {
+            return model ? &model->ratios() : nullptr;
         });
     outline_ = std::make_unique<outline::OutlineView<AspectRatio>>(
         ratios, &AspectRatio::children, selection_,
@@ -97,7 +100,7 @@ AspectRatioList::AspectRatioList(OverlayGen& overlay,
     layout->addWidget(container, 1);
 
     addFrameLineAction_ =
-        menu_->addAction(platform::systemImage(QStringLiteral("plus")), tr("Add Frame Line"));
+        menu_->addAction(platform::systemImage(QStringLiteral("plus")), tr("&Add Frame Line"));
     connect(addFrameLineAction_, &QAction::triggered, this, &AspectRatioList::addFrameLine);
     QTreeView* tree = outlineView();
     tree->setItemDelegate(new FocusMarkDelegate(tree));
@@ -124,7 +127,10 @@ RatioRowView* AspectRatioList::selectedRow() const {
     if (!tree || !tree->selectionModel())
         return nullptr;
     const QModelIndexList selected = tree->selectionModel()->selectedRows();
-    QWidget* cell = selected.isEmpty() ? nullptr : tree->indexWidget(selected.constFirst());
+    // A row scrolled far from the view gets its widget again.
+    QWidget* cell = selected.isEmpty() || !outline_->coordinator()
+                        ? nullptr
+                        : outline_->coordinator()->rowView(selected.constFirst());
     return cell ? cell->findChild<RatioRowView*>() : nullptr;
 }
 

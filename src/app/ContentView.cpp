@@ -19,12 +19,15 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 
@@ -38,7 +41,8 @@ QToolButton* barButton(const QString& symbol, const QString& name, QWidget* pare
     button->setAutoRaise(true);
     button->setIcon(platform::systemImage(symbol));
     button->setAccessibleName(name);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, not taken by a click.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 } // namespace
@@ -59,6 +63,7 @@ ContentView::ContentView(ViewModel& overlayModel, AppDelegate* appDelegate, QWid
     splitView_->addWidget(canvas_);
 
     auto* sidebar = new QSplitter(Qt::Vertical, splitView_);
+    sidebar_ = sidebar;
     sidebar->setChildrenCollapsible(false);
     sidebar->setMinimumWidth(sidebarWidth);
     splitView_->addWidget(sidebar);
@@ -109,6 +114,11 @@ ContentView::ContentView(ViewModel& overlayModel, AppDelegate* appDelegate, QWid
     frameLineList_ =
         new AspectRatioList(overlayModel_.overlay(), selectionBinding(), frameLineListPane_);
     listLayout->addWidget(frameLineList_);
+    // From the list, Tab goes on to the add and then the remove button.
+    if (QWidget* list = frameLineList_->outlineView()) {
+        setTabOrder(list, addButton_);
+        setTabOrder(addButton_, removeButton_);
+    }
     // The panes share the sidebar's height in proportion to what they prefer, so the list
     // shows about ten rows.
     sidebar->setSizes(
@@ -137,8 +147,35 @@ ContentView::ContentView(ViewModel& overlayModel, AppDelegate* appDelegate, QWid
 
 ContentView::~ContentView() = default;
 
+void ContentView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Until the window first shows: when the sidebar is shorter than both panes want, the
+    // inspector keeps its whole form, and the list room for four of its ten rows. Afterwards the
+    // panes share resizes and the divider is the user's.
+    if (shown_)
+        return;
+    const int total = event->size().height() - sidebar_->handleWidth();
+    const int inspector = inspectorPane_->sizeHint().height();
+    const int list = frameLineList_->sizeHint().height() + barHeight;
+    if (inspector + list <= total)
+        return;
+    const int least = inspectorPane_->minimumSizeHint().height();
+    const int listFloor = std::max(list * 4 / 10, sidebar_->widget(1)->minimumSizeHint().height());
+    const int top = std::clamp(total - listFloor, least, std::max(inspector, least));
+    sidebar_->setSizes({top, total - top});
+}
+
+void ContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    shown_ = true;
+}
+
 void ContentView::setSelection(std::optional<AspectRatio> selection) {
     selection_ = std::move(selection);
+    // The remove button gives the keyboard focus back to the list when it turns off.
+    QWidget* list = frameLineList_ ? frameLineList_->outlineView() : nullptr;
+    if (!selection_ && removeButton_->hasFocus() && list)
+        list->setFocus(Qt::OtherFocusReason);
     removeButton_->setEnabled(selection_.has_value());
     emit selectionChanged();
 }

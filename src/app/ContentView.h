@@ -78,6 +78,10 @@ public slots:
 signals:
     void selectionChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     template <class Command> void perform(Command&& command);
 
@@ -89,6 +93,8 @@ private:
     QAction* setOverlayAction_ = nullptr;
     QAction* exportAction_ = nullptr;
     QSplitter* splitView_ = nullptr;
+    QSplitter* sidebar_ = nullptr;
+    bool shown_ = false;
     OverlayCanvas* canvas_ = nullptr;
     QWidget* inspectorPane_ = nullptr;
     QWidget* frameLineListPane_ = nullptr;

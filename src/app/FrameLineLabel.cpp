@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QStyle>
 
+#include <tuple>
+
 namespace vistrels {
 
 using overlay::AspectRatio;
@@ -69,10 +71,12 @@ QString FrameLineLabel::titleText() const {
 }
 
 void FrameLineLabel::refresh() {
-    const AspectRatio ratio = ratio_.get();
-    title_->setText(title(ratio, locale()));
-    const QString name = ratio.iconFill();
-    const QColor color = iconColor(ratio);
+    // Read in place: a frame line holding many nested ones is not copied.
+    const auto [text, name, color] = ratio_.read([this](const AspectRatio& ratio) {
+        return std::tuple(title(ratio, locale()), ratio.iconFill(), iconColor(ratio));
+    });
+    if (title_->text() != text)
+        title_->setText(text);
     if (name == iconName_ && color == iconColor_ && !icon_->pixmap().isNull())
         return;
     iconName_ = name;

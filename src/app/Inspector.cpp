@@ -36,6 +36,23 @@ const TabInfo tabs[2] = {
      QT_TRANSLATE_NOOP("Inspector", "Adjust settings of the selected frame line.")},
 };
 
+// The height the frame-line form asks for, measured once a run on the form shown, else on one
+// made for the purpose over an overlay of its own.
+int frameLineFormHeight(const QWidget* shown) {
+    static int measured = 0;
+    if (measured == 0) {
+        if (const auto* form = qobject_cast<const RatioEditView*>(shown)) {
+            measured = form->sizeHint().height();
+        } else {
+            const overlay::AspectRatio ratio = overlay::AspectRatio::defaultRatio();
+            overlay::OverlayGen scratch(1, 1, 0, pictor::Color::clear(), {ratio});
+            const RatioEditView made(ratio, scratch);
+            measured = made.sizeHint().height();
+        }
+    }
+    return measured;
+}
+
 } // namespace
 
 std::int64_t Inspector::tabSelection() {
@@ -89,6 +106,18 @@ Inspector::Inspector(ViewModel& overlayModel,
     connect(&overlayModel_.overlay(), &overlay::OverlayGen::ratiosChanged, this,
             &Inspector::ratiosChanged);
     rebuild();
+    frameLineFormHeight_ = frameLineFormHeight(content_);
+}
+
+QSize Inspector::sizeHint() const {
+    QSize hint = QWidget::sizeHint();
+    // The tab bar and divider as the layout has them, and the form in place of the scroll area.
+    const QLayoutItem* scrollItem = layout()->itemAt(layout()->indexOf(scroll_));
+    const int chrome = hint.height() - scrollItem->sizeHint().height();
+    const int shown = content_ ? content_->sizeHint().height() : 0;
+    const int form = 2 * scroll_->frameWidth() + std::max(shown, frameLineFormHeight_);
+    hint.setHeight(std::max(hint.height(), chrome + form));
+    return hint;
 }
 
 void Inspector::selectionChanged() {

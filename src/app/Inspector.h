@@ -36,6 +36,10 @@ public:
     QWidget* content() const { return content_; }
     QScrollArea* scrollView() const { return scroll_; }
 
+    // Room for the whole of the frame-line form, the taller one, whichever tab is shown: a new
+    // window shows all of its fields without scrolling.
+    QSize sizeHint() const override;
+
 public slots:
     // Builds the content again for the current selection.
     void selectionChanged();
@@ -52,6 +56,7 @@ private:
     QScrollArea* scroll_;
     QWidget* content_ = nullptr;
     std::int64_t shownTab_ = 0;
+    int frameLineFormHeight_ = 0;
 };
 
 } // namespace vistrels

@@ -7,6 +7,7 @@
 #include "OverlayTreeEdits.h"
 
 #include <KXExtensions/LabelledView.h>
+#include <OutlineView/Collection.h>
 #include <overlay/OverlayGen.h>
 #include <platform/AppKit/NumberField.h>
 #include <platform/AppKit/SystemImage.h>
@@ -28,22 +29,36 @@ namespace {
 // A binding to the frame line with `found`'s id in the overlay's tree. Every read and write
 // finds the first frame line with that id, depth first, and goes through the binding to its
 // place, so reads and writes meet the same frame line even when a damaged document repeats the
-// id. Once the frame line has left the tree, reads give its last value and writes are dropped.
-platform::Binding<AspectRatio> bindingById(overlay::OverlayGen& overlay, const AspectRatio& found) {
+// id. Reads reach the frame line where it lies in the tree, copying nothing. Once the frame line
+// has left the tree, reads give its last value and writes are dropped: `form` keeps that value,
+// taken before each change of the overlay.
+platform::Binding<AspectRatio> bindingById(overlay::OverlayGen& overlay, const AspectRatio& found,
+                                           QObject& form) {
     const platform::Binding<std::vector<AspectRatio>> ratios(
         [&overlay] { return overlay.ratios(); },
-        [&overlay](const std::vector<AspectRatio>& value) { overlay.setRatios(value); });
+        [&overlay](const std::vector<AspectRatio>& value) { overlay.setRatios(value); },
+        [&overlay] { return &overlay.ratios(); });
     auto last = std::make_shared<AspectRatio>(found);
     const QUuid id = found.id;
+    QObject::connect(&overlay, &overlay::OverlayGen::objectWillChange, &form, [&overlay, last, id] {
+        if (const AspectRatio* now =
+                outline::findChild(overlay.ratios(), id, &AspectRatio::children))
+            *last = *now;
+    });
     return platform::Binding<AspectRatio>(
-        [ratios, last, id] {
-            if (auto place = ratios.searchForChild(id, &AspectRatio::children))
-                *last = place->get();
-            return *last;
+        [&overlay, last, id] {
+            const AspectRatio* now =
+                outline::findChild(overlay.ratios(), id, &AspectRatio::children);
+            return now ? *now : *last;
         },
         [ratios, id](const AspectRatio& value) {
             if (auto place = ratios.searchForChild(id, &AspectRatio::children))
                 place->set(value);
+        },
+        [&overlay, last, id]() -> const AspectRatio* {
+            const AspectRatio* now =
+                outline::findChild(overlay.ratios(), id, &AspectRatio::children);
+            return now ? now : last.get();
         });
 }
 
@@ -64,7 +79,7 @@ RatioEditView::RatioEditView(const std::optional<AspectRatio>& selection,
     if (selection)
         found = child(overlay, selection->id);
     if (found) {
-        ratio_ = bindingById(overlay, *found);
+        ratio_ = bindingById(overlay, *found, *this);
     } else {
         disabled_ = true;
         qInfo("Ratio edit view for nil is disabled: true");
@@ -117,7 +132,7 @@ void RatioEditView::build() {
     erase_ = new QCheckBox;
     erase_->setAccessibleName(tr("Erase"));
     erase_->setToolTip(tr("Whether or not to blend this frame line with previous layers."));
-    erase_->setChecked(ratio_.get().clearParent);
+    erase_->setChecked(ratio_.member(&AspectRatio::clearParent).get());
     const auto clearParent = ratio_.member(&AspectRatio::clearParent);
     connect(erase_, &QCheckBox::toggled, this, [clearParent](bool on) {
         if (clearParent.get() != on)
@@ -153,9 +168,8 @@ void RatioEditView::build() {
     grid->addStretch();
     form->addStretch();
 
-    const AspectRatio now = ratio_.get();
-    observedRows_ = now.rowType;
-    observedColumns_ = now.columnType;
+    observedRows_ = ratio_.member(&AspectRatio::rowType).get();
+    observedColumns_ = ratio_.member(&AspectRatio::columnType).get();
 }
 
 void RatioEditView::setLinkGridSettings(bool link) {
@@ -168,30 +182,31 @@ void RatioEditView::refresh() {
     width_->refresh();
     height_->refresh();
     weight_->refresh();
-    const AspectRatio now = ratio_.get();
-    if (erase_->isChecked() != now.clearParent)
-        erase_->setChecked(now.clearParent);
+    const bool clearParent = ratio_.member(&AspectRatio::clearParent).get();
+    if (erase_->isChecked() != clearParent)
+        erase_->setChecked(clearParent);
     rows_->refresh();
     columns_->refresh();
     followGridChanges();
 }
 
 void RatioEditView::followGridChanges() {
-    const AspectRatio now = ratio_.get();
-    const bool rowsChanged = now.rowType != observedRows_;
-    const bool columnsChanged = now.columnType != observedColumns_;
-    observedRows_ = now.rowType;
-    observedColumns_ = now.columnType;
+    const overlay::GridType rows = ratio_.member(&AspectRatio::rowType).get();
+    const overlay::GridType columns = ratio_.member(&AspectRatio::columnType).get();
+    const bool rowsChanged = rows != observedRows_;
+    const bool columnsChanged = columns != observedColumns_;
+    observedRows_ = rows;
+    observedColumns_ = columns;
     if (!linkGridSettings_)
         return;
     // Copying one to the other changes the other, which copies back the value already there.
-    if (rowsChanged && now.columnType != now.rowType) {
-        AspectRatio value = now;
-        value.columnType = now.rowType;
+    if (rowsChanged && columns != rows) {
+        AspectRatio value = ratio_.get();
+        value.columnType = rows;
         ratio_.set(value);
-    } else if (columnsChanged && now.rowType != now.columnType) {
-        AspectRatio value = now;
-        value.rowType = now.columnType;
+    } else if (columnsChanged && rows != columns) {
+        AspectRatio value = ratio_.get();
+        value.rowType = columns;
         ratio_.set(value);
     }
 }

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
@@ -59,13 +60,19 @@ RatioRowView::RatioRowView(platform::Binding<AspectRatio> ratio, overlay::Overla
 
     menu_->setToolTipsVisible(true);
     getInfoAction_ =
-        addItem(menu_, tr("Get Info"), QStringLiteral("info.circle"), tr("Edit the frame line."));
-    rotateAction_ = addItem(menu_, tr("Rotate Frame Line"), {}, {});
+        addItem(menu_, tr("&Get Info"), QStringLiteral("info.circle"), tr("Edit the frame line."));
+    rotateAction_ = addItem(menu_, tr("&Rotate Frame Line"), {}, {});
     menu_->addSeparator();
-    addNestedAction_ = addItem(menu_, tr("Add Nested Frame Line"), QStringLiteral("plus"),
+    addNestedAction_ = addItem(menu_, tr("Add &Nested Frame Line"), QStringLiteral("plus"),
                                tr("Add a new nested frame line."));
     deleteAction_ =
-        addItem(menu_, tr("Delete"), QStringLiteral("trash"), tr("Remove the frame line."));
+        addItem(menu_, tr("&Delete"), QStringLiteral("trash"), tr("Remove the frame line."));
+    // The list deletes the selected row on this key; the menu shows it. The item itself takes no
+    // key: every row has one.
+    deleteAction_->setShortcut(QKeySequence(Qt::Key_Delete));
+    deleteAction_->setShortcutContext(Qt::WidgetShortcut);
+    deleteAction_->setShortcutVisibleInContextMenu(true);
+    menu_->installEventFilter(this);
     connect(getInfoAction_, &QAction::triggered, this, &RatioRowView::getInfo);
     connect(rotateAction_, &QAction::triggered, this, &RatioRowView::rotate);
     connect(addNestedAction_, &QAction::triggered, this, &RatioRowView::addNested);
@@ -130,6 +137,18 @@ void RatioRowView::remove() {
 void RatioRowView::contextMenuEvent(QContextMenuEvent* event) {
     menu_->popup(event->globalPos());
     event->accept();
+}
+
+bool RatioRowView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == menu_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (QKeySequence(key->keyCombination()) == deleteAction_->shortcut()) {
+            menu_->hide();
+            deleteAction_->trigger();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace vistrels

@@ -62,6 +62,8 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The open menu takes the Delete key it shows beside "Delete".
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     platform::Binding<overlay::AspectRatio> ratio_;

@@ -150,10 +150,13 @@ ViewModel::fileWrapper(const platform::FileDocumentWriteConfiguration& configura
         // the attribute).
         platform::PropertyListEncoder xml;
         xml.outputFormat = platform::PropertyListEncoder::OutputFormat::xml;
-        std::optional<QByteArray> description =
-            platform::pngTextChunk(descriptionKeyword(), xml.encode(*overlay_));
+        const QByteArray text = xml.encode(*overlay_);
+        std::optional<QByteArray> description = platform::pngTextChunk(descriptionKeyword(), text);
         if (!description)
-            throw cgr::CoreGraphicsRenderer::RenderError::failedToRenderPNGRepresentation();
+            throw cgr::CoreGraphicsRenderer::RenderError::failedToRenderPNGRepresentation(
+                QStringLiteral("The overlay's description (%1 MB of XML) does not fit in the "
+                               "picture's text chunk, which holds at most 2 GB.")
+                    .arg(double(text.size()) / 1e6, 0, 'f', 1));
         platform::FileWrapper wrapper = platform::FileWrapper::regularFile(
             [renderer, description = std::move(*description),
              outOfMemory](const std::function<void(const QByteArray&)>& write) {

@@ -23,11 +23,11 @@ namespace vistrels {
 
 void addImportExportCommands(QMenu& menu, platform::DocumentWindow& window,
                              const AppDelegate& appDelegate) {
-    QAction* exportItem = menu.addAction(QObject::tr("Export PNG…"));
+    QAction* exportItem = menu.addAction(QObject::tr("&Export PNG…"));
     exportItem->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     QObject::connect(exportItem, &QAction::triggered, &window,
                      [w = &window] { platform::sendAction(MenuCommands::exportPNG, w); });
-    QAction* setItem = menu.addAction(QObject::tr("Set as Overlay"));
+    QAction* setItem = menu.addAction(QObject::tr("Se&t as Overlay"));
     setItem->setShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+E")));
     setSetOverlayEnabled(*setItem, appDelegate.captureOneIsRunning());
     QObject::connect(&appDelegate, &AppDelegate::captureOneIsRunningChanged, setItem,
@@ -59,10 +59,11 @@ VistrelApp::VistrelApp(QObject* parent)
     documents_->addCommands(
         platform::CommandPlacement::appInfo,
         [](QMenu& menu, platform::DocumentWindow&) { addUpdatesCommands(menu); });
-    documents_->addCommands(platform::CommandPlacement::help,
-                            [form = contactForm_.get()](QMenu& menu, platform::DocumentWindow&) {
-                                addHelpCommands(menu, *form);
-                            });
+    documents_->addCommands(
+        platform::CommandPlacement::help,
+        [form = contactForm_.get()](QMenu& menu, platform::DocumentWindow& window) {
+            addHelpCommands(menu, window, *form);
+        });
     // The settings scene is made with the application, so that its updates tab installs the
     // delegate that chooses the update feed before the first check; once closed, the window is
     // made anew the next time.

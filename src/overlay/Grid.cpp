@@ -96,6 +96,47 @@ std::optional<Window> coveredBand(double centre, double start, double band) {
     return Window{centre - band - start, centre + band - start};
 }
 
+// Paints `paint` over the rectangle `rect` (standardized), leaving out the part of a centred
+// rectangle of half extents `halfWidth` × `halfHeight` around `centre` that later frame lines
+// erase or fill opaquely whole: of that part, what lies a device pixel or more inside its
+// edges, cut to whole device pixels. No pixel left out can show, and every pixel painted lies
+// whole in one of the pieces painted, so it gets exactly what painting the whole rectangle gives
+// it. Without an axis-aligned view, or with nothing to leave out, the whole rectangle is painted.
+template <class Paint>
+void paintAround(const platform::CGRect& rect, const platform::CGPoint& centre, double halfWidth,
+                 double halfHeight, const platform::CGAffineTransform& toDevice,
+                 const cgr::DeviceView& view, Paint&& paint) {
+    const auto whole = [&] { paint(rect); };
+    if (!(halfWidth > 0) || !(halfHeight > 0) || !view.axisAligned)
+        return whole();
+    const platform::CGAffineTransform toUser = toDevice.inverted();
+    const platform::CGPoint a = toDevice.apply({centre.x - halfWidth, centre.y - halfHeight});
+    const platform::CGPoint b = toDevice.apply({centre.x + halfWidth, centre.y + halfHeight});
+    const double left = std::ceil(std::min(a.x, b.x)) + 1;
+    const double right = std::floor(std::max(a.x, b.x)) - 1;
+    const double top = std::ceil(std::min(a.y, b.y)) + 1;
+    const double bottom = std::floor(std::max(a.y, b.y)) - 1;
+    if (!(left < right) || !(top < bottom))
+        return whole();
+    const platform::CGPoint p = toUser.apply({left, top});
+    const platform::CGPoint q = toUser.apply({right, bottom});
+    const double x0 = rect.origin.x, x1 = rect.origin.x + rect.size.width;
+    const double y0 = rect.origin.y, y1 = rect.origin.y + rect.size.height;
+    const double hx0 = std::max(std::min(p.x, q.x), x0), hx1 = std::min(std::max(p.x, q.x), x1);
+    const double hy0 = std::max(std::min(p.y, q.y), y0), hy1 = std::min(std::max(p.y, q.y), y1);
+    if (!std::isfinite(hx0) || !std::isfinite(hx1) || !std::isfinite(hy0) || !std::isfinite(hy1) ||
+        !(hx0 < hx1) || !(hy0 < hy1))
+        return whole();
+    if (y0 < hy0)
+        paint({x0, y0, x1 - x0, hy0 - y0});
+    if (hy1 < y1)
+        paint({x0, hy1, x1 - x0, y1 - hy1});
+    if (x0 < hx0)
+        paint({x0, hy0, hx0 - x0, hy1 - hy0});
+    if (hx1 < x1)
+        paint({hx1, hy0, x1 - hx1, hy1 - hy0});
+}
+
 } // namespace
 
 void Grid::setPaintPlan(std::shared_ptr<const PaintPlan> plan, std::size_t index) {
@@ -132,6 +173,13 @@ void Grid::draw(pictor::DrawingContext& context) const {
     context.addShape(baseRect);
 }
 
+bool Grid::paintsNothing() const {
+    if (!plan_ || baseRect.rotation.radians() != 0)
+        return false;
+    const PaintPlan::Hidden hidden = plan_->hidden(planIndex_);
+    return hidden.area && hidden.outline && hidden.lines;
+}
+
 void Grid::draw(platform::CGContext& context) const {
     const cgr::DeviceView view = cgr::DeviceView::of(context);
     if (view.empty)
@@ -141,13 +189,21 @@ void Grid::draw(platform::CGContext& context) const {
     const PaintPlan::Hidden hidden =
         plan_ && upright ? plan_->hidden(planIndex_) : PaintPlan::Hidden{};
     const platform::CGRect rect = cgr::makeCGRect(baseRect);
+    // The erase and the fill, without the part later frame lines paint over.
+    const auto paintArea = [&](auto&& paint) {
+        paintAround(rect.standardized(), {baseRect.origin.x, baseRect.origin.y},
+                    hidden.areaCoverHalfWidth, hidden.areaCoverHalfHeight,
+                    context.userSpaceToDeviceSpaceTransform(), view, paint);
+    };
     if (clearParent && !hidden.area)
-        cgr::clearRect(context, rect, view);
+        paintArea([&](const platform::CGRect& r) { cgr::clearRect(context, r, view); });
     if (!upright) {
         cgr::draw(baseRect, context);
     } else {
-        if (!hidden.area)
-            cgr::fillRect(context, rect, view);
+        // A fill of no alpha changes no pixel.
+        const std::optional<platform::CGColor> fill = context.fillColor();
+        if (!hidden.area && !(fill && fill->alpha() <= 0))
+            paintArea([&](const platform::CGRect& r) { cgr::fillRect(context, r, view); });
         if (!hidden.outline)
             cgr::strokeRect(context, rect, view);
     }

@@ -43,6 +43,8 @@ public:
     // the column lines, in the context's current colours and line width. A grid of an
     // overlay's body leaves out what the body's later frame lines paint over (PaintPlan.h).
     void draw(platform::CGContext& context) const override;
+    // True when later frame lines of its body paint over all it would paint.
+    bool paintsNothing() const override;
 
     // The row and column lines from the corners of baseRect that fall within `area`.
     std::vector<pictor::Line> rowLines(const pictor::VisibleArea& area) const;

@@ -1,5 +1,6 @@
 #include "PaintPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -92,8 +93,22 @@ void PaintPlan::finish() {
         h.lines = covered;
         // A row line spans the frame's width: an erase at least that wide hides the rows that
         // lie inside it with their full width. Likewise the columns.
+        const double widest = later.widest(halfHeight);
         h.rowBand = tallest - half;
-        h.columnBand = later.widest(halfHeight) - half;
+        h.columnBand = widest - half;
+        if (!h.area) {
+            // The larger of the two covered parts: as wide as the area and as tall as the
+            // tallest erase at least that wide, or as tall and as wide as the widest one.
+            const double tall = std::min(tallest, halfHeight);
+            const double wide = std::min(widest, halfWidth);
+            if (tall > 0 && halfWidth * tall >= std::max(wide, 0.0) * halfHeight) {
+                h.areaCoverHalfWidth = halfWidth;
+                h.areaCoverHalfHeight = tall;
+            } else if (wide > 0) {
+                h.areaCoverHalfWidth = wide;
+                h.areaCoverHalfHeight = halfHeight;
+            }
+        }
 
         if (f.erases || f.opaqueFill)
             later.add(halfWidth, halfHeight);

@@ -13,7 +13,10 @@ namespace overlay {
 // antialiased edge of the later rectangle, which blends what lies beneath); and a later frame
 // line that strokes the same rectangle with the same grids, at least as wide and in an opaque
 // colour, covers its outline and grid lines. Painting leaves out what is hidden, so a stack of
-// frame lines costs what can be seen rather than what is painted over.
+// frame lines costs what can be seen rather than what is painted over. Of an area that a later
+// frame line erases or fills only in part (one as wide and less tall, or as tall and less wide),
+// the part it covers is left out too, so a stack of frame lines of different shapes costs
+// about their outlines rather than their areas.
 //
 // Made while a body is built (one entry per frame line, in painting order) and shared by the
 // body's grids.
@@ -39,6 +42,10 @@ public:
         // and so are column lines; negative when none are.
         double rowBand = -1;
         double columnBand = -1;
+        // Of an area that is not hidden, the part within this centred rectangle (half extents)
+        // is: later frame lines erase it, or fill it opaquely, whole. Negative when no part is.
+        double areaCoverHalfWidth = -1;
+        double areaCoverHalfHeight = -1;
     };
 
     // Adds the next frame line in painting order; its index.

@@ -1,8 +1,7 @@
 // vistrels-thumbnailer -s SIZE INPUT OUTPUT: the thumbnail of an overlay document, for file
 // managers (freedesktop thumbnailer). Needs no display and no application object.
 #include "PreviewProvider.h"
-
-#include <platform/QuickLook/ThumbnailHost.h>
+#include "ThumbnailHost.h"
 
 #include <QFile>
 #include <QStringList>
@@ -10,7 +9,7 @@
 
 int main(int argc, char** argv) {
     // File managers run this on whatever lands in the Downloads folder.
-    platform::ThumbnailHost::limitProcessMemory();
+    preview::ThumbnailHost::limitProcessMemory();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
@@ -18,7 +17,7 @@ int main(int argc, char** argv) {
     // process ends without waking it again.
     QThreadPool::globalInstance()->setExpiryTimeout(0);
     preview::PreviewProvider provider;
-    platform::ThumbnailHost host(provider);
+    preview::ThumbnailHost host(provider);
     host.setProgramName(QStringLiteral("vistrels-thumbnailer"));
     return host.run(arguments);
 }

@@ -13,11 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 using namespace pictor;
 using cgr::CoreGraphicsRenderer;
@@ -105,23 +108,41 @@ TEST(CoreGraphicsRenderer, TakesWholePixelsFromTheSketchSize) {
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    // Each error says which side is out of what range.
+    const QString range = QStringLiteral("Each side must be from 1 to 2147483647 pixels.");
     const struct {
         double w, h;
         RenderError error;
+        QString reason;
     } cases[] = {
-        {0.5, 100, RenderError::dimensionIsZero(0, 100)},
-        {-10, 10, RenderError::dimensionIsZero(-10, 10)},
-        {-0.5, 3, RenderError::dimensionIsZero(0, 3)},
-        {nan, 10, RenderError::failedToMakeImage()},
-        {10, inf, RenderError::failedToMakeImage()},
-        {1e30, 10, RenderError::failedToMakeImage()},
-        {3e9, 10, RenderError::failedToMakeImage()}, // beyond PNG's side
+        {0.5, 100, RenderError::dimensionIsZero(0, 100),
+         "The picture would be 0 × 100 pixels: its width is below 1 pixel. " + range},
+        {-10, 10, RenderError::dimensionIsZero(-10, 10),
+         "The picture would be -10 × 10 pixels: its width is below 1 pixel. " + range},
+        {-0.5, 0, RenderError::dimensionIsZero(0, 0),
+         "The picture would be 0 × 0 pixels: its width is below 1 pixel and its height is "
+         "below 1 pixel. " +
+             range},
+        {nan, 10, RenderError::failedToMakeImage(),
+         "The width, nan, is not a number of pixels a picture can have. " + range},
+        {10, inf, RenderError::failedToMakeImage(),
+         "The height, inf, is not a number of pixels a picture can have. " + range},
+        {1e30, 10, RenderError::failedToMakeImage(),
+         "The width, 1e+30, is not a number of pixels a picture can have. " + range},
+        {3e9, 10, RenderError::failedToMakeImage(),
+         "The picture would be 3000000000 × 10 pixels: its width is above 2147483647 pixels. " +
+             range},
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(errorOf([&] {
-                        CoreGraphicsRenderer(TestSketch(Size(c.w, c.h, 0), EmptyDrawable()));
-                    }) == c.error)
-            << c.w << " x " << c.h;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+        const RenderError error =
+            errorOf([&] { CoreGraphicsRenderer(TestSketch(Size(c.w, c.h, 0), EmptyDrawable())); });
+        EXPECT_TRUE(error == c.error);
+        EXPECT_EQ(error.localizedDescription(), QStringLiteral("The picture could not be made."));
+        EXPECT_EQ(error.failureReason(), c.reason);
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .startsWith("The picture could not be made.\n" + c.reason + '\n'));
+    }
     EXPECT_TRUE(errorOf([] { CoreGraphicsRenderer(0, 5); }) == RenderError::dimensionIsZero(0, 5));
 }
 
@@ -191,8 +212,11 @@ TEST(CoreGraphicsRenderer, RenderLeavesTheContextPaintable) {
     EXPECT_NE(before, after);
     EXPECT_EQ(QImage::fromData(after).pixel(0, 0), 0xffff0000);
     EXPECT_FALSE(r.render(FileType::bmp).isEmpty());
-    EXPECT_TRUE(errorOf([&] { r.render(FileType::gif); }) ==
-                RenderError::failedToRenderPNGRepresentation());
+    const RenderError gif = errorOf([&] { r.render(FileType::gif); });
+    EXPECT_TRUE(gif == RenderError::failedToRenderPNGRepresentation());
+    EXPECT_EQ(gif.localizedDescription(), QStringLiteral("The picture could not be encoded."));
+    EXPECT_EQ(gif.failureReason(),
+              QStringLiteral("The picture of 2 × 1 pixels could not be encoded as GIF."));
 }
 
 TEST(CoreGraphicsRenderer, WritesNamedFilesIntoTheirTypesFolder) {
@@ -358,4 +382,41 @@ TEST(CoreGraphicsRenderer, PNGSidesGoBeyondTheBitmapsToPNGsOwnLimit) {
                                        "[(39989, 1), (39990, 1), (39991, 1)]");
     EXPECT_EQ(wide.out.trimmed(), "(40000, 3) [(0, 0, 0, 0), (255, 0, 0, 255), (0, 0, 0, 0)]")
         << wide.err.constData();
+}
+
+TEST(CoreGraphicsRenderer, PaintsOnAThreadOfThePoolOrWhereItIsWhenNoneIsFree) {
+    const auto scene = [](platform::CGContext& c) {
+        c.setRGBFillColor(0, 0.5, 1, 0.5);
+        c.fillRect({1.5, 2.5, 40, 150});
+        c.setRGBStrokeColor(1, 0, 0, 1);
+        c.setLineWidth(3);
+        c.strokeRect({5.25, 5.75, 30, 100});
+    };
+    const QByteArray expected = pngOf(61, 400, scene, std::nullopt);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+
+    // The pool's one thread is busy: the caller paints.
+    QSemaphore started, finish;
+    pool->start([&] {
+        started.release();
+        finish.acquire();
+    });
+    started.acquire();
+    EXPECT_TRUE(pngOf(61, 400, scene, 7) == expected);
+    finish.release();
+    pool->waitForDone();
+
+    // Called on the pool's thread, the renderer paints there.
+    QByteArray fromPool;
+    pool->start([&] { fromPool = pngOf(61, 400, scene, 7); });
+    pool->waitForDone();
+    EXPECT_TRUE(fromPool == expected);
+
+    // A failure while painting reaches the caller.
+    CoreGraphicsRenderer failing(61, 400);
+    failing.addShape(Painting([](platform::CGContext&) { throw std::runtime_error("no paint"); }));
+    EXPECT_THROW((void)failing.render(FileType::png), std::runtime_error);
+    pool->setMaxThreadCount(threads);
 }

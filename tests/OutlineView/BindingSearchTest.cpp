@@ -111,3 +111,35 @@ TEST(BindingSearch, ConstantBindingIgnoresWrites) {
     constant.set(outline::testing::node(2));
     EXPECT_EQ(constant.get().id, 1);
 }
+
+TEST(BindingSearch, ReadsReachTheOwnersTreeInPlace) {
+    Owner owner{tree("1(2(3)),4")};
+    int copies = 0;
+    const Binding<std::vector<Node>> nodes(
+        [&] {
+            ++copies;
+            return owner.nodes;
+        },
+        [&](const std::vector<Node>& value) { owner.nodes = value; }, [&] { return &owner.nodes; });
+
+    auto three = nodes.searchForChild(3, &Node::children);
+    ASSERT_TRUE(three);
+    const auto name = three->member(&Node::name);
+    EXPECT_EQ(name.current(), &find(owner.nodes, 3)->name);
+    EXPECT_EQ(name.get(), "n3");
+    EXPECT_EQ(three->read([](const Node& n) { return n.id; }), 3);
+    EXPECT_EQ(copies, 0);
+
+    // Writes still go through the owner's setter, once, and reads follow them.
+    Node edited = three->get();
+    edited.name = "edited";
+    three->set(edited);
+    EXPECT_EQ(name.get(), "edited");
+    EXPECT_EQ(name.current(), &find(owner.nodes, 3)->name);
+
+    // Without a reference every read is the getter's copy.
+    auto copied = owner.binding().searchForChild(3, &Node::children);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->current(), nullptr);
+    EXPECT_EQ(copied->member(&Node::name).get(), "edited");
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace outline;
@@ -226,5 +227,91 @@ TEST(TreeDiff, InsertionsAndRemovalsInApplyingOrderRebuildTheNewShape) {
         }
         EXPECT_EQ(shape(shapeTree, true), shape(current, true))
             << "old " << shape(old).toStdString();
+    }
+}
+
+namespace {
+
+// The diff as its definition reads, searching the trees afresh for every identity.
+std::vector<Action> diffByDefinition(const std::vector<Node>& old,
+                                     const std::vector<Node>& current) {
+    std::vector<int> all;
+    for (const auto* tree : {&old, &current})
+        for (const Node& n : flatChildren(*tree, kids))
+            if (std::find(all.begin(), all.end(), n.id) == all.end())
+                all.push_back(n.id);
+    const auto placeIn = [](const std::vector<Node>& tree, int id) {
+        const std::optional<Node> parent = searchForParent(tree, id, kids);
+        return std::pair(parent, *rootIndex(parent ? *parent->children : tree, id));
+    };
+    std::vector<Action> actions;
+    for (const int id : all) {
+        const bool inOld = isChild(old, id, kids);
+        const bool inNew = isChild(current, id, kids);
+        if (!inOld || !inNew) {
+            const auto [parent, index] = placeIn(inNew ? current : old, id);
+            actions.push_back(inNew ? Action::inserted(id, index, parent)
+                                    : Action::removed(id, index, parent));
+            continue;
+        }
+        const auto [was, wasAt] = placeIn(old, id);
+        const auto [is, isAt] = placeIn(current, id);
+        if (wasAt != isAt || was != is)
+            actions.push_back(Action::moved(id, wasAt, was, isAt, is));
+    }
+    return actions;
+}
+
+// Every action in order, parents with their names.
+QString full(const std::vector<Action>& actions) {
+    QStringList list;
+    auto where = [](const std::optional<Node>& parent, int index) {
+        return (parent ? QString::number(parent->id) + QLatin1Char(':') + parent->name
+                       : QStringLiteral("-")) +
+               QStringLiteral("[%1]").arg(index);
+    };
+    for (const Action& a : actions)
+        list << QStringLiteral("%1%2 %3>%4")
+                    .arg(int(a.kind()))
+                    .arg(a.id())
+                    .arg(a.kind() == Kind::inserted ? QString() : where(a.parent(), a.index()),
+                         a.kind() == Kind::removed ? QString()
+                                                   : where(a.newParent(), a.newIndex()));
+    return list.join(QLatin1Char(' '));
+}
+
+// A random tree whose identities repeat: up to 14 elements drawn from the identities 1 to 8.
+std::vector<Node> repeatingTree(std::mt19937& random) {
+    auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    std::vector<Node> data;
+    for (int i = pick(15); i > 0; --i) {
+        Node n = node(1 + pick(8));
+        if (pick(3) == 0)
+            n.children = std::vector<Node>{};
+        std::vector<Node>* level = &data;
+        while (!level->empty() && pick(2) == 0) {
+            Node& below = (*level)[static_cast<size_t>(pick(static_cast<int>(level->size())))];
+            if (!below.children)
+                below.children.emplace();
+            level = &*below.children;
+        }
+        level->insert(level->begin() + pick(static_cast<int>(level->size()) + 1), n);
+    }
+    return data;
+}
+
+} // namespace
+
+TEST(TreeDiff, AgreesWithItsDefinitionAlsoWhereIdentitiesRepeat) {
+    std::mt19937 random(20240917);
+    for (int round = 0; round < 400; ++round) {
+        const auto old = repeatingTree(random);
+        // Half the rounds compare with an edit of the same tree: a renamed element changes
+        // the value of its parent, not its place.
+        auto current = round % 2 ? repeatingTree(random) : old;
+        if (round % 2 == 0 && !current.empty())
+            find(current, flatChildren(current, kids).back().id)->name = "renamed";
+        SCOPED_TRACE(shape(old).toStdString() + " -> " + shape(current).toStdString());
+        EXPECT_EQ(full(calculateDiff(old, current, kids)), full(diffByDefinition(old, current)));
     }
 }

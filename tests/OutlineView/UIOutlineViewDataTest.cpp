@@ -1,9 +1,11 @@
+#include "HangTimeout.h"
 #include "OutlineTestSupport.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -247,4 +249,43 @@ TEST_F(CoordinatorTest, DropEventOnARowMovesTheDraggedElementIntoIt) {
     EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
     EXPECT_EQ(itemShape(doc.tree), "2,3(1)");
     EXPECT_EQ(modelShape(*model), "2,3(1)");
+}
+
+TEST_F(CoordinatorTest, RowsHaveWidgetsInAndNearTheViewOnly) {
+    QStringList numbers;
+    for (int n = 1; n <= 1000; ++n)
+        numbers << QString::number(n);
+    show(numbers.join(QLatin1Char(',')));
+    container->resize(260, 300);
+    container->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(container.get(), testsupport::hangTimeoutMs));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(rowTitle(1), "n1");
+    EXPECT_NE(rowWidget(10), nullptr);
+    EXPECT_EQ(rowWidget(1000), nullptr);
+    EXPECT_LT(rowsMade.size(), 100u);
+    // A row without its widget is as tall as one with.
+    EXPECT_EQ(view()->visualRect(indexOf(1000)).height(), view()->visualRect(indexOf(1)).height());
+
+    // Scrolled down in two steps: the rows in view get their widgets, the rows far above lose
+    // theirs, but for the current row.
+    view()->setCurrentIndex(indexOf(2));
+    for (const int n : {500, 1000}) {
+        view()->scrollTo(indexOf(n));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(rowTitle(n), QStringLiteral("n%1").arg(n));
+    }
+    EXPECT_EQ(rowWidget(1), nullptr);
+    EXPECT_EQ(rowWidget(500), nullptr);
+    EXPECT_EQ(rowTitle(2), "n2");
+    EXPECT_LT(rowsMade.size(), 300u);
+
+    // Asked for, a row far from the view gets its widget at once, from its current element.
+    findItem(doc.tree, 1)->title = "edited";
+    QWidget* made = model->rowView(indexOf(1));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(rowWidget(1), made);
+    EXPECT_EQ(rowTitle(1), "edited");
 }

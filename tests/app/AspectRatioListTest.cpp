@@ -445,12 +445,37 @@ TEST_F(AspectRatioListTest, RowMenuItems) {
                                         : action->text() + QLatin1Char('|') +
                                               (action->icon().isNull() ? "" : "icon") +
                                               QLatin1Char('|') + action->toolTip());
-    EXPECT_EQ(items, (QStringList{"Get Info|icon|Edit the frame line.",
-                                  "Rotate Frame Line||Rotate Frame Line", "—",
-                                  "Add Nested Frame Line|icon|Add a new nested frame line.",
-                                  "Delete|icon|Remove the frame line."}));
-    EXPECT_EQ(list->addFrameLineAction()->text(), "Add Frame Line");
+    EXPECT_EQ(items, (QStringList{"&Get Info|icon|Edit the frame line.",
+                                  "&Rotate Frame Line||Rotate Frame Line", "—",
+                                  "Add &Nested Frame Line|icon|Add a new nested frame line.",
+                                  "&Delete|icon|Remove the frame line."}));
+    // "Delete" shows the list's key for it.
+    QAction* remove = view->deleteAction();
+    EXPECT_EQ(remove->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_TRUE(remove->isShortcutVisibleInContextMenu());
+    EXPECT_EQ(list->addFrameLineAction()->text(), "&Add Frame Line");
     EXPECT_FALSE(list->addFrameLineAction()->icon().isNull());
+}
+
+TEST_F(AspectRatioListTest, DeleteKeyInTheOpenRowMenuDeletesTheRow) {
+    RatioRowView* view = row(tall.id);
+    ASSERT_NE(view, nullptr);
+    QMenu* menu = view->contextMenu();
+    menu->popup(view->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_R); // the mnemonic of "Rotate Frame Line"
+    settle();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[4∶3[1∶1]],16∶9,3∶2"));
+    view = row(tall.id);
+    ASSERT_NE(view, nullptr);
+    menu = view->contextMenu();
+    menu->popup(view->mapToGlobal(QPoint(0, 0)));
+    QTest::keyClick(menu, Qt::Key_Delete);
+    settle();
+    EXPECT_EQ(row(tall.id), nullptr);
+    EXPECT_EQ(shape(overlay.ratios()), QString::fromUtf8("16∶9[4∶3[1∶1]],3∶2"));
+    expectInStep();
 }
 
 } // namespace

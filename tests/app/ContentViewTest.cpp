@@ -1,8 +1,11 @@
 #include "HangTimeout.h"
 #include "LogCapture.h"
+#include "MenuItems.h"
 #include "ModalDialogs.h"
 
+#include <app/AspectRatioList.h>
 #include <app/ContentView.h>
+#include <app/Inspector.h>
 #include <app/OverlayCanvas.h>
 #include <app/ViewModel.h>
 #include <app/VistrelApp.h>
@@ -14,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -22,6 +26,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -129,18 +136,42 @@ TEST_F(ContentViewTest, NewWindowShowsItsOwnDefaultOverlay) {
     EXPECT_GE(split->widget(1)->width(), 256);
 }
 
+// A new window fits the screen it opens on, whatever its size and scale (the test runs once more
+// on a 1920 × 1080 screen at scale 1 and 2, and on a 1366 × 768 one); where the screen has room,
+// it shows the whole frame-line form, also when it opened on the image tab.
+TEST_F(ContentViewTest, NewWindowFitsTheScreenAndShowsTheWholeFrameLineForm) {
+    vistrels::Inspector::setTabSelection(1);
+    DocumentWindow* window = newWindow();
+    QCoreApplication::processEvents();
+    const QSize available = window->screen()->availableGeometry().size();
+    const QSize size = window->size();
+    const QSize minimum = window->minimumSizeHint();
+    EXPECT_LE(size.width(), available.width());
+    EXPECT_LE(size.height(), available.height());
+    EXPECT_GE(size.width(), minimum.width());
+    EXPECT_GE(size.height(), minimum.height());
+    // The minimum leaves room on a 1366 × 768 screen for a panel and the window's title bar.
+    EXPECT_LE(minimum.width(), 1366);
+    EXPECT_LE(minimum.height(), 768 - 32 - 40);
+
+    // Where the screen has room for the window it wants, the frame-line form shows whole, down
+    // to its Columns row, also after the window opened on the image tab.
+    vistrels::Inspector::setTabSelection(2);
+    QCoreApplication::processEvents();
+    auto* inspector = content(window).inspectorPane()->findChild<vistrels::Inspector*>();
+    ASSERT_NE(inspector, nullptr);
+    if (size == window->sizeHint().expandedTo(QSize(1100, 700))) {
+        EXPECT_EQ(inspector->scrollView()->verticalScrollBar()->maximum(), 0);
+    }
+}
+
 TEST_F(ContentViewTest, FileMenuHasTheExportCommandsAfterTheSaveItems) {
     DocumentWindow* window = newWindow();
-    QMenu* file = nullptr;
-    for (QAction* action : window->menuBar()->actions())
-        if (action->text() == "&File")
-            file = action->menu();
+    QMenu* file = testsupport::menuNamed(*window->menuBar(), "File");
     ASSERT_NE(file, nullptr);
-    QStringList items;
-    for (QAction* item : file->actions())
-        items << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(items, (QStringList{"New", "Open…", "-", "Close", "Save", "Save As…", "-",
-                                  "Export PNG…", "Set as Overlay"}));
+    EXPECT_EQ(testsupport::shownItems(*file),
+              (QStringList{"New", "Open…", "-", "Close", "Save", "Save As…", "-", "Export PNG…",
+                           "Set as Overlay", "-", "Quit"}));
     const QList<QAction*> actions = file->actions();
     EXPECT_EQ(actions[7]->shortcut(), QKeySequence("Ctrl+E"));
     EXPECT_EQ(actions[8]->shortcut(), QKeySequence("Shift+Ctrl+E"));
@@ -207,6 +238,41 @@ TEST_F(ContentViewTest, RemoveButtonRemovesTheSelectedFrameLineEvenAfterItWasEdi
     EXPECT_EQ(overlay.ratios()[0].id, ratios[0].id);
     EXPECT_FALSE(view.selection().has_value());
     EXPECT_FALSE(view.removeButton()->isEnabled());
+}
+
+TEST_F(ContentViewTest, TabGoesFromTheListToTheAddAndRemoveButtons) {
+    DocumentWindow* window = newWindow();
+    ContentView& view = content(window);
+    overlay::OverlayGen& overlay = overlayOf(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::hangTimeoutMs));
+    QWidget* list = view.frameLineList()->outlineView();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.addButton());
+    // Space on the add button adds a frame line; with none selected the remove button is off,
+    // and Tab passes it by.
+    QTest::keyClick(view.addButton(), Qt::Key_Space);
+    EXPECT_EQ(overlay.ratios().size(), 2u);
+    QTest::keyClick(view.addButton(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), view.removeButton());
+
+    view.setSelection(overlay.ratios()[1]);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view.removeButton());
+    QTest::keyClick(view.removeButton(), Qt::Key_Space);
+    EXPECT_EQ(overlay.ratios().size(), 1u);
+    // The remove button turns off: the focus goes back to the list.
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    // Back from the add button to the list; a click does not take the focus.
+    view.addButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.addButton(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    QTest::mouseClick(view.addButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(overlay.ratios().size(), 2u);
 }
 
 TEST_F(ContentViewTest, SavedDocumentReopensAsAnEqualOverlay) {

@@ -108,7 +108,7 @@ std::vector<Case> cases() {
         {"margin beyond the size", document({300, 200, 1e6}, {frameLine(10, everyPixel)}),
          Outcome::succeeds, Outcome::succeeds},
         {"nested past the decoder's limit", nestedDocument(400), Outcome::fails, Outcome::either},
-        {"1e5 frame lines", manyFrameLines(), Outcome::either, Outcome::succeeds},
+        {"1e5 frame lines", manyFrameLines(), Outcome::succeeds, Outcome::succeeds},
     };
     for (const double weight : {1e9, -1e9, 1e12, -1e12})
         list.push_back({"weight", document({100, 100, 0}, {frameLine(weight, everyPixel)}),

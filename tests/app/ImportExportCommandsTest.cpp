@@ -2,6 +2,7 @@
 #include "FrameLines.h"
 #include "HangTimeout.h"
 #include "LogCapture.h"
+#include "MenuItems.h"
 #include "ModalDialogs.h"
 #include "OtherUser.h"
 #include "ScopedVariable.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,12 +96,8 @@ protected:
         return *static_cast<ContentView*>(w->centralWidget());
     }
     static QAction* fileItem(DocumentWindow* w, const QString& title) {
-        for (QAction* menu : w->menuBar()->actions())
-            if (menu->text() == "&File")
-                for (QAction* item : menu->menu()->actions())
-                    if (item->text() == title)
-                        return item;
-        return nullptr;
+        QMenu* file = testsupport::menuNamed(*w->menuBar(), "File");
+        return file ? testsupport::menuItem(*file, title) : nullptr;
     }
     static void setAsOverlay(DocumentWindow* w) {
         activate(w);

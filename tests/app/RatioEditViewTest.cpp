@@ -155,10 +155,13 @@ TEST_F(RatioEditViewTest, WritesFollowTheFrameLineWhenTheTreeChangesShape) {
     EXPECT_EQ(overlay->ratios()[0].id, id);
     EXPECT_EQ(overlay->ratios()[0].width, 7);
 
-    // Once it has left the tree, writes go nowhere.
+    // Once it has left the tree, reads give its last value and writes go nowhere.
     overlay->setRatios({});
+    EXPECT_EQ(form.ratio().get().width, 7);
+    EXPECT_EQ(form.ratio().get().id, id);
     type(form.widthField(), QStringLiteral("9"));
     EXPECT_TRUE(overlay->ratios().empty());
+    EXPECT_EQ(form.ratio().get().width, 7);
 }
 
 TEST_F(RatioEditViewTest, RepeatedIdEditsTheFrameLineItShows) {

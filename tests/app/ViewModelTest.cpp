@@ -445,7 +445,15 @@ print(hashlib.sha256(image.tobytes()).hexdigest())
 TEST(ViewModelTest, PngOfAnEmptyCanvasFailsWhileTheDocumentTypeStillWrites) {
     ViewModel document;
     document.overlay().setSize(pictor::Size(0.5, 100.0, 0.0));
-    EXPECT_THROW((void)document.fileWrapper({UTType::png()}), platform::Error);
+    try {
+        (void)document.fileWrapper({UTType::png()});
+        ADD_FAILURE() << "a PNG of 0.5 × 100 pixels was written";
+    } catch (const platform::Error& error) {
+        // The alert says which side is wrong and what it must be.
+        EXPECT_EQ(error.localizedDescription(), "The picture could not be made.");
+        EXPECT_EQ(error.failureReason(), "The picture would be 0 × 100 pixels: its width is below "
+                                         "1 pixel. Each side must be from 1 to 2147483647 pixels.");
+    }
     EXPECT_NO_THROW((void)document.fileWrapper({overlay::utTypeAspectRatio()}));
 }
 

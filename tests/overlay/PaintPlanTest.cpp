@@ -23,6 +23,14 @@ PaintPlan::Frame frame(double w, double h, double weight, bool erases, bool opaq
     return {w, h, weight, erases, opaqueFill, opaqueStroke, rows, GridType::none()};
 }
 
+PaintPlan finishedPlan(const std::vector<PaintPlan::Frame>& frames) {
+    PaintPlan plan;
+    for (const auto& f : frames)
+        plan.add(f);
+    plan.finish();
+    return plan;
+}
+
 TEST(PaintPlan, HidesWhatLaterFrameLinesEraseOrCover) {
     const struct {
         const char* name;
@@ -58,10 +66,7 @@ TEST(PaintPlan, HidesWhatLaterFrameLinesEraseOrCover) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PaintPlan plan;
-        for (const auto& f : c.frames)
-            plan.add(f);
-        plan.finish();
+        const PaintPlan plan = finishedPlan(c.frames);
         const PaintPlan::Hidden h = plan.hidden(0);
         EXPECT_EQ(h.area, c.first.area);
         EXPECT_EQ(h.outline, c.first.outline);
@@ -89,6 +94,37 @@ TEST(PaintPlan, AmongManyErasesTheTallestWideEnoughOneCounts) {
     EXPECT_EQ(h.rowBand, 30);          // the tallest erase at least 20 wide each side: 50 × 60
     EXPECT_EQ(h.columnBand, 30);       // the widest at least 20 tall each side: 60 × 50
     EXPECT_FALSE(plan.hidden(3).area); // 60 × 50 is not held by 50 × 60
+}
+
+TEST(PaintPlan, LeavesOutThePartOfAnAreaThatLaterErasesCoverWhole) {
+    const struct {
+        const char* name;
+        std::vector<PaintPlan::Frame> frames;
+        double coverHalfWidth, coverHalfHeight; // of the first frame line's area; -1: none
+    } cases[] = {
+        {"a narrower, taller erase", {frame(100, 60, 2, false), frame(80, 100, 2, true)}, 40, 30},
+        {"a wider, flatter erase", {frame(100, 60, 2, false), frame(120, 40, 2, true)}, 50, 20},
+        {"of two, the one covering more",
+         {frame(100, 60, 2, false), frame(120, 40, 2, true), frame(80, 100, 2, true)},
+         40,
+         30},
+        {"a narrower, taller opaque fill",
+         {frame(100, 60, 2, false), frame(80, 100, 2, false, true)},
+         40,
+         30},
+        {"a narrower, taller translucent fill",
+         {frame(100, 60, 2, false), frame(80, 100, 2, false)},
+         -1,
+         -1},
+        {"an erase inside it", {frame(100, 60, 2, false), frame(80, 40, 2, true)}, -1, -1},
+        {"an erase over all of it", {frame(100, 60, 2, false), frame(120, 100, 2, true)}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PaintPlan::Hidden h = finishedPlan(c.frames).hidden(0);
+        EXPECT_EQ(std::max(h.areaCoverHalfWidth, -1.0), c.coverHalfWidth);
+        EXPECT_EQ(std::max(h.areaCoverHalfHeight, -1.0), c.coverHalfHeight);
+    }
 }
 
 // The body's drawable tree with every grid replaced by one without a paint plan: what painting
@@ -146,6 +182,34 @@ TEST(PaintPlan, WhatIsLeftOutChangesNoPixel) {
         const OverlayGen overlay(200, 100, 0, Color(1, 1, 0, 1), c.ratios);
         const AnyDrawable body = overlay.body();
         EXPECT_EQ(paint(body, 200, 100), paint(withoutPlan(body), 200, 100));
+    }
+}
+
+TEST(PaintPlan, AreasLeftOutInPartChangeNoPixelEvenOffThePixelGrid) {
+    // Frame lines of other shapes erase or fill parts of earlier areas, their edges between
+    // pixels: the parts left out are cut on whole pixels well inside those edges.
+    const Color green(0, 1, 0, 1);
+    const struct {
+        const char* name;
+        std::vector<AspectRatio> ratios;
+    } cases[] = {
+        {"a square erase over a wide fill",
+         {ratio(16, 9, red, translucentBlue, 3, GridType::none(), false),
+          ratio(1, 1, translucentBlue, Color::clear(), 1, GridType::none(), true)}},
+        {"a flat opaque fill over a wide erase",
+         {ratio(16, 9, red, translucentBlue, 3, GridType::pixels(9), true),
+          ratio(3, 1, red, green, 2, GridType::none(), false)}},
+        {"both, then a translucent frame line",
+         {ratio(16, 9, red, translucentBlue, 3, GridType::none(), false),
+          ratio(1, 1, translucentBlue, translucentBlue, 1, GridType::none(), true),
+          ratio(3, 1, red, green, 2.5, GridType::none(), false),
+          ratio(4, 3, translucentBlue, translucentBlue, 1.5, GridType::pixels(7), false)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OverlayGen overlay(pictor::Size(201.5, 97.25, 0.0), Color(1, 1, 0, 0.5), c.ratios);
+        const AnyDrawable body = overlay.body();
+        EXPECT_EQ(paint(body, 201, 97), paint(withoutPlan(body), 201, 97));
     }
 }
 

@@ -1,6 +1,7 @@
 // The installed thumbnailer, run as a file manager runs it: the entry's Exec line with %s, %i,
 // %u and %o filled in, without a display, on documents made by this program and on hostile ones.
 #include "HangTimeout.h"
+#include "PillowThumbnail.h"
 
 #include <overlay/OverlayGen.h>
 #include <platform/Foundation/FileWrapper.h>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <Desktop.h>
 #include <Python.h>
 #include <functional>
 #include <limits>
@@ -69,12 +71,7 @@ class Thumbnailer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         prefix_ = testsupport::temporaryDirectory() + "/prefix";
-        QProcess install;
-        install.start(QStringLiteral(VISTRELS_CMAKE_COMMAND),
-                      {"--install", QStringLiteral(VISTRELS_BINARY_DIR), "--component",
-                       "thumbnailer", "--prefix", prefix_});
-        if (!install.waitForFinished(300000) || install.exitCode() != 0)
-            setUpError_ = "cmake --install failed: " + install.readAllStandardError();
+        setUpError_ = testsupport::installBuild(prefix_, "thumbnailer");
         entry_ = readEntry(prefix_ + "/share/thumbnailers/vistrels.thumbnailer");
     }
 
@@ -150,33 +147,10 @@ protected:
         return outcome;
     }
 
-    // Pillow's view of a thumbnail, compared with the exported PNG of the same overlay scaled to
-    // the thumbnail's size (box filter) when one is given.
+    // Pillow's view of the thumbnail, compared with the exported PNG of the same overlay when
+    // one is given.
     QJsonObject pillow(const QString& exported = {}) const {
-        static const char* script = R"PY(
-import json, sys
-from PIL import Image, ImageChops, ImageFilter
-t = Image.open(sys.argv[1]); t.load()
-out = {"format": t.format, "mode": t.mode, "width": t.width, "height": t.height}
-if len(sys.argv) > 2:
-    ref = Image.open(sys.argv[2]).convert("RGBA").resize(t.size, Image.BOX)
-    t = t.convert("RGBA")
-    blur = lambda im: im.getchannel("A").filter(ImageFilter.BoxBlur(1))
-    out["alphaDiff"] = ImageChops.difference(blur(t), blur(ref)).getextrema()[1]
-    out["drawn"] = sum(1 for a in t.getchannel("A").getdata() if a >= 128)
-    worst = 0
-    for (tp, rp) in zip(t.getdata(), ref.getdata()):
-        if tp[3] >= 192 and rp[3] >= 192:
-            worst = max(worst, max(abs(tp[i] - rp[i]) for i in range(3)))
-    out["colourDiff"] = worst
-print(json.dumps(out))
-)PY";
-        QStringList args{output()};
-        if (!exported.isEmpty())
-            args << exported;
-        const auto result = testsupport::runPython(QString::fromUtf8(script), {}, args);
-        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-        return QJsonDocument::fromJson(result.out).object();
+        return pillowThumbnail(output(), exported);
     }
 
     static inline QString prefix_;
@@ -441,4 +415,46 @@ open(sys.argv[1], "wb").write(plistlib.dumps(doc, fmt=plistlib.FMT_BINARY))
         // Nothing else is left beside the output either (no temporary file).
         EXPECT_TRUE(QDir(dir_).entryList({".out.png*"}, QDir::Hidden | QDir::Files).isEmpty());
     }
+}
+
+TEST_F(Thumbnailer, AWriteThatFailsPartWayLeavesNoPartOfAPicture) {
+    // Files may grow to 512 bytes only (the limit's signal ignored, so the write fails with an
+    // error): a file the thumbnailer made is removed again; the caller's own file, held open, is
+    // left empty.
+    const QString document = writeDocument(
+        "doc.vistrel", OverlayGen(3000, 2000, 0, Color::clear(),
+                                  {frame(3, 2, Color(1, 0, 0, 1), 10, GridType::divisor(7),
+                                         GridType::divisor(9))}));
+    const QString program = QStandardPaths::findExecutable(entry_.tryExec, {bin()});
+    QProcessEnvironment env;
+    env.insert("HOME", dir_);
+    for (const char* keep : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LANG"})
+        if (qEnvironmentVariableIsSet(keep))
+            env.insert(keep, qEnvironmentVariable(keep));
+    const auto run = [&] {
+        return testsupport::runProgram("/bin/sh",
+                                       {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"",
+                                        program, "-s", "1024", document, output()},
+                                       env);
+    };
+    const auto oneLine = [&](const QByteArray& err) {
+        return err.startsWith("vistrels-thumbnailer: " + QFile::encodeName(output()) + ": ") &&
+               err.count('\n') == 1 && err.endsWith('\n');
+    };
+
+    const auto made = run();
+    EXPECT_EQ(made.exitCode, 1);
+    EXPECT_TRUE(oneLine(made.err)) << made.err.toStdString();
+    EXPECT_FALSE(QFile::exists(output()));
+
+    writeFile("out.png", {});
+    QFile held(output());
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    const auto callers = run();
+    EXPECT_EQ(callers.exitCode, 1);
+    EXPECT_TRUE(oneLine(callers.err)) << callers.err.toStdString();
+    EXPECT_TRUE(QFile::exists(output()));
+    EXPECT_EQ(held.readAll(), QByteArray());
+    EXPECT_EQ(QDir(dir_).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"doc.vistrel", "out.png"}));
 }

@@ -30,4 +30,19 @@ QString bundleWithInfo(const QList<QPair<QString, QString>>& entries, bool write
     return folder;
 }
 
+std::optional<QString> infoPlistString(const QString& path, const QString& key) {
+    const PythonResult read = runPython(QStringLiteral(R"(
+import plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    value = plistlib.load(f).get(sys.argv[2])
+if not isinstance(value, str):
+    sys.exit(1)
+sys.stdout.buffer.write(value.encode('utf-8'))
+)"),
+                                        {}, {path, key});
+    if (read.exitCode != 0)
+        return std::nullopt;
+    return QString::fromUtf8(read.out);
+}
+
 } // namespace testsupport

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace platform {
@@ -54,7 +55,7 @@ void deleteSelection() {
     }
 }
 
-void addEditMenu(QMenuBar& bar) {
+QMenu* addEditMenu(QMenuBar& bar) {
     QMenu* edit = bar.addMenu(QObject::tr("&Edit"));
     struct Item {
         QString title;
@@ -62,15 +63,15 @@ void addEditMenu(QMenuBar& bar) {
         const char* slot;
     };
     const Item items[] = {
-        {QObject::tr("Undo"), QKeySequence::Undo, "undo"},
-        {QObject::tr("Redo"), QKeySequence::Redo, "redo"},
+        {QObject::tr("&Undo"), QKeySequence::Undo, "undo"},
+        {QObject::tr("&Redo"), QKeySequence::Redo, "redo"},
         {{}, {}, nullptr},
-        {QObject::tr("Cut"), QKeySequence::Cut, "cut"},
-        {QObject::tr("Copy"), QKeySequence::Copy, "copy"},
-        {QObject::tr("Paste"), QKeySequence::Paste, "paste"},
-        {QObject::tr("Delete"), {}, nullptr},
+        {QObject::tr("Cu&t"), QKeySequence::Cut, "cut"},
+        {QObject::tr("&Copy"), QKeySequence::Copy, "copy"},
+        {QObject::tr("&Paste"), QKeySequence::Paste, "paste"},
+        {QObject::tr("&Delete"), {}, nullptr},
         {{}, {}, nullptr},
-        {QObject::tr("Select All"), QKeySequence::SelectAll, "selectAll"},
+        {QObject::tr("Select &All"), QKeySequence::SelectAll, "selectAll"},
     };
     QList<QAction*> actions;
     for (const Item& item : items) {
@@ -94,9 +95,22 @@ void addEditMenu(QMenuBar& bar) {
         for (QAction* action : actions)
             action->setEnabled(text);
     });
+    return edit;
 }
 
 } // namespace
+
+QSize initialWindowSize(const QWidget& window, const QSize& available) {
+    constexpr QSize defaultSize(1100, 700);
+    // The window manager's frame is not known before the window is shown: leave room for a
+    // title bar and borders.
+    const int line = window.fontMetrics().height();
+    const QSize room = available - QSize(line, 3 * line);
+    return window.sizeHint()
+        .expandedTo(defaultSize)
+        .boundedTo(room)
+        .expandedTo(window.minimumSizeHint());
+}
 
 DocumentGroup::DocumentGroup(DocumentType type, Editor editor, QObject* parent)
     : QObject(parent), type_(std::move(type)), editor_(std::move(editor)) {}
@@ -165,7 +179,11 @@ DocumentWindow* DocumentGroup::openDocument(const QString& path) {
 }
 
 void DocumentGroup::showOpenPanel(QWidget* parent) {
-    for (const QString& path : runOpenPanel(parent, type_.readableContentTypes))
+    // The panel starts beside the active document's file, when it has one.
+    QString directory;
+    if (const DocumentWindow* window = DocumentWindow::of(parent); window && window->filePath())
+        directory = QFileInfo(*window->filePath()).absolutePath();
+    for (const QString& path : runOpenPanel(parent, type_.readableContentTypes, directory))
         openDocument(path);
 }
 
@@ -214,8 +232,13 @@ bool DocumentGroup::quit() {
         if (!window->close())
             return false;
     }
-    if (settingsWindow_)
-        settingsWindow_->close();
+    // Then every other window the program shows (settings, feedback, update news), so that
+    // none keeps the program running.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !widget->close())
+            return false;
+    }
+    QCoreApplication::quit();
     return true;
 }
 
@@ -231,7 +254,11 @@ DocumentWindow* DocumentGroup::addWindow(std::unique_ptr<FileDocument> document,
     buildMenus(*window);
     windows_ << window;
     connect(window, &QObject::destroyed, this, &DocumentGroup::forget);
-    window->resize(window->minimumSizeHint().expandedTo(QSize(1100, 700)));
+    // On the screen of the active window, else the primary one.
+    const QWidget* active = QApplication::activeWindow();
+    const QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
+    window->resize(screen ? initialWindowSize(*window, screen->availableGeometry().size())
+                          : window->sizeHint().expandedTo(window->minimumSizeHint()));
     window->show();
     emit windowOpened(window);
     return window;
@@ -245,52 +272,51 @@ void DocumentGroup::buildMenus(DocumentWindow& window) {
                 commands(menu, window);
     };
 
-    QMenu* app = bar->addMenu(applicationName());
-    QAction* about = app->addAction(tr("About %1").arg(applicationName()));
-    about->setMenuRole(QAction::AboutRole);
-    connect(about, &QAction::triggered, &window,
-            [w = &window] { orderFrontStandardAboutPanel(w); });
-    addGroups(CommandPlacement::appInfo, *app);
-    app->addSeparator();
-    if (makeSettingsWindow_) {
-        QAction* settings = app->addAction(tr("Settings…"));
-        settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-        settings->setMenuRole(QAction::PreferencesRole);
-        connect(settings, &QAction::triggered, this, &DocumentGroup::showSettings);
-        app->addSeparator();
-    }
-    QAction* quitAction = app->addAction(tr("Quit %1").arg(applicationName()));
-    quitAction->setShortcut(QKeySequence::Quit);
-    quitAction->setMenuRole(QAction::QuitRole);
-    connect(quitAction, &QAction::triggered, this, [this] { quit(); });
-
     QMenu* file = bar->addMenu(tr("&File"));
-    QAction* newAction = file->addAction(tr("New"));
+    QAction* newAction = file->addAction(tr("&New"));
     newAction->setShortcut(QKeySequence::New);
     connect(newAction, &QAction::triggered, this, [this] { newDocument(); });
-    QAction* open = file->addAction(tr("Open…"));
+    QAction* open = file->addAction(tr("&Open…"));
     open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this, [this, w = &window] { showOpenPanel(w); });
     file->addSeparator();
-    QAction* close = file->addAction(tr("Close"));
+    QAction* close = file->addAction(tr("&Close"));
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, &window, &QWidget::close);
-    QAction* saveAction = file->addAction(tr("Save"));
+    QAction* saveAction = file->addAction(tr("&Save"));
     saveAction->setShortcut(QKeySequence::Save);
     connect(saveAction, &QAction::triggered, this, [this, w = &window] { save(*w); });
-    QAction* saveAsAction = file->addAction(tr("Save As…"));
+    QAction* saveAsAction = file->addAction(tr("Save &As…"));
     saveAsAction->setShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+S")));
     connect(saveAsAction, &QAction::triggered, this, [this, w = &window] { saveAs(*w); });
     file->addSeparator();
     addGroups(CommandPlacement::importExport, *file);
+    if (!file->actions().constLast()->isSeparator())
+        file->addSeparator();
+    QAction* quitAction = file->addAction(tr("&Quit"));
+    // Every Linux desktop quits with Ctrl+Q, also where the platform names no Quit key.
+    quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quitAction->setMenuRole(QAction::QuitRole);
+    connect(quitAction, &QAction::triggered, this, [this] { quit(); });
 
-    addEditMenu(*bar);
+    QMenu* edit = addEditMenu(*bar);
+    if (makeSettingsWindow_) {
+        edit->addSeparator();
+        QAction* settings = edit->addAction(tr("&Settings…"));
+        settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        settings->setMenuRole(QAction::PreferencesRole);
+        connect(settings, &QAction::triggered, this, &DocumentGroup::showSettings);
+    }
 
-    bool hasHelp = false;
-    for (const auto& group : commands_)
-        hasHelp = hasHelp || group.first == CommandPlacement::help;
-    if (hasHelp)
-        addGroups(CommandPlacement::help, *bar->addMenu(tr("&Help")));
+    QMenu* help = bar->addMenu(tr("&Help"));
+    addGroups(CommandPlacement::help, *help);
+    if (!help->isEmpty())
+        help->addSeparator();
+    addGroups(CommandPlacement::appInfo, *help);
+    QAction* about = help->addAction(tr("&About %1").arg(applicationName()));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, &window,
+            [w = &window] { orderFrontStandardAboutPanel(w); });
 }
 
 void DocumentGroup::showSettings() {

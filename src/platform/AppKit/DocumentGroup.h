@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 
@@ -15,17 +16,23 @@ namespace platform {
 
 class DocumentWindow;
 
+// The size a new document window opens at on a screen whose available area (without panels) is
+// `available`: what the window asks for, at least 1100 × 700, but no more than the area less room
+// for the window frame; never below the window's minimum size.
+QSize initialWindowSize(const QWidget& window, const QSize& available);
+
 // Where a command group goes in every document window's menus.
 enum class CommandPlacement {
-    appInfo,      // the application menu, right after "About …"
+    appInfo,      // the Help menu, at its end, right before "About …"
     importExport, // the File menu, after the save items
-    help,         // the Help menu, in place of any standard help items
+    help,         // the Help menu, at its top
 };
 
 // The application's documents: one window per open document, made new, opened from files and
-// saved through the document type's reader and writer. Every window gets the same menus: the
-// application menu (About, Settings…, Quit), File (New, Open…, Close, Save, Save As…), the
-// standard Edit menu for text fields, and the command groups added by the application.
+// saved through the document type's reader and writer. Every window gets the same menus, laid
+// out as on the Linux desktop: File (New, Open…, Close, Save, Save As…, the added import and
+// export commands, Quit), Edit (the standard items for text fields, Settings…) and Help (the
+// added help commands, then "About …"), with the command groups added by the application.
 class DocumentGroup : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +46,7 @@ public:
 
     const DocumentType& documentType() const { return type_; }
     void addCommands(CommandPlacement placement, Commands commands);
-    // The settings window offered as "Settings…" in the application menu; none by default.
+    // The settings window offered as "Settings…" in the Edit menu; none by default.
     void setSettings(std::function<QWidget*()> makeSettingsWindow);
 
     // Opens the given files, each in its own window; with none given, or when none opens,
@@ -61,7 +68,8 @@ public:
     // Saves to `path` as `type` without asking; the window takes that file and type.
     bool saveTo(DocumentWindow& window, const QString& path, const UTType& type);
 
-    // Closes every window, asking for each edited document; false when one was cancelled.
+    // Quits: closes every document window, asking for each edited document, then every other
+    // window of the program, and ends the event loop; false when a window stayed open.
     bool quit();
 
     QList<DocumentWindow*> windows() const;

@@ -1,10 +1,13 @@
 #include "FilePanels.h"
 
+#include <platform/Foundation/UserDefaults.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -13,7 +16,28 @@ QHash<QString, QString>& declaredNames() {
     static QHash<QString, QString> names;
     return names;
 }
+
+bool isFolder(const QString& path) {
+    return !path.isEmpty() && QDir::isAbsolutePath(path) && QFileInfo(path).isDir();
+}
+
+// Remembers the folder of a file chosen in a panel, for the next panel of this or a later run.
+void rememberPanelDirectory(const QString& chosenFile) {
+    const QString folder = QFileInfo(chosenFile).absolutePath();
+    if (isFolder(folder))
+        UserDefaults::standard().setString(lastPanelDirectoryKey, folder);
+}
 } // namespace
+
+QString defaultPanelDirectory() {
+    const std::optional<QString> last = UserDefaults::standard().string(lastPanelDirectoryKey);
+    if (last && isFolder(*last))
+        return *last;
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (isFolder(pictures))
+        return pictures;
+    return QDir::homePath();
+}
 
 QString filePattern(const UTType& type) {
     const QString& extension = type.preferredFilenameExtension();
@@ -62,12 +86,12 @@ std::optional<SavePanelResult> runSavePanel(QWidget* parent, const SavePanelRequ
             dialog.setDefaultSuffix(
                 request.contentTypes[std::size_t(index)].preferredFilenameExtension());
     });
-    if (!request.directory.isEmpty())
-        dialog.setDirectory(request.directory);
+    dialog.setDirectory(request.directory.isEmpty() ? defaultPanelDirectory() : request.directory);
     if (!request.suggestedName.isEmpty())
         dialog.selectFile(request.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    rememberPanelDirectory(dialog.selectedFiles().constFirst());
     qsizetype index = filters.indexOf(dialog.selectedNameFilter());
     if (index < 0)
         index = qsizetype(selected);
@@ -75,8 +99,10 @@ std::optional<SavePanelResult> runSavePanel(QWidget* parent, const SavePanelRequ
     return SavePanelResult{pathWithExtension(dialog.selectedFiles().constFirst(), type), type};
 }
 
-QStringList runOpenPanel(QWidget* parent, const std::vector<UTType>& contentTypes) {
+QStringList runOpenPanel(QWidget* parent, const std::vector<UTType>& contentTypes,
+                         const QString& directory) {
     QFileDialog dialog(parent, QObject::tr("Open"));
+    dialog.setDirectory(directory.isEmpty() ? defaultPanelDirectory() : directory);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     QStringList patterns;
@@ -90,7 +116,10 @@ QStringList runOpenPanel(QWidget* parent, const std::vector<UTType>& contentType
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles();
+    QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        rememberPanelDirectory(chosen.constFirst());
+    return chosen;
 }
 
 } // namespace platform

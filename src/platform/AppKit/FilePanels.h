@@ -14,7 +14,7 @@ namespace platform {
 
 struct SavePanelRequest {
     QString title;
-    QString directory;     // empty: the current folder
+    QString directory;     // empty: defaultPanelDirectory()
     QString suggestedName; // without extension
     std::vector<UTType> contentTypes;
     std::size_t selectedType = 0;
@@ -29,8 +29,17 @@ struct SavePanelResult {
 // extension when it lacks it. Nothing when cancelled.
 std::optional<SavePanelResult> runSavePanel(QWidget* parent, const SavePanelRequest& request);
 
-// Modal open panel for files of the given types. Empty when cancelled.
-QStringList runOpenPanel(QWidget* parent, const std::vector<UTType>& contentTypes);
+// Modal open panel for files of the given types, starting in `directory` (empty:
+// defaultPanelDirectory()). Empty when cancelled.
+QStringList runOpenPanel(QWidget* parent, const std::vector<UTType>& contentTypes,
+                         const QString& directory = {});
+
+// Where a panel starts when the caller names no folder: the folder of the file last chosen in a
+// panel, kept in the user defaults across runs, while it exists; else the user's Pictures folder;
+// else the home folder. Never the working directory.
+QString defaultPanelDirectory();
+// The user defaults key that keeps the folder of the file last chosen in a panel.
+inline const QString lastPanelDirectoryKey = QStringLiteral("LastFileFolder");
 
 // "PNG image (*.png)": the name filter of a content type. The name is the one given with
 // setContentTypeName, else the system's description of the MIME type, else the identifier.

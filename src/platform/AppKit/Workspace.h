@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace platform {
 
@@ -27,6 +30,12 @@ public:
     static Workspace& shared();
 
     std::vector<RunningApplication> runningApplications() const;
+
+    // Opens the address in the program the desktop has for it: a web page in the default web
+    // browser. When nothing opens it, an alert (window-modal on `alertParent`'s window, else
+    // application-modal; the call does not wait for it) names the address, selectable and with a
+    // button that copies it, and the result is false.
+    bool open(const QUrl& url, QWidget* alertParent = nullptr) const;
 
     // Installs a provider (an empty one installs the system's again); returns the one it
     // replaces.

@@ -1,10 +1,14 @@
 #include "PNGText.h"
 
+#include <platform/Foundation/ExpansionBudget.h>
+
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -109,9 +113,31 @@ std::optional<QByteArray> inflated(const char* data, std::size_t length, qsizety
     return out;
 }
 
+// The most text `compressedLength` bytes of a zlib stream may inflate to when read.
+qsizetype textBudget(std::size_t compressedLength) {
+    return qsizetype(std::min<std::uint64_t>(expansionBudget(compressedLength),
+                                             std::numeric_limits<qsizetype>::max()));
+}
+
+// `text` as a zlib stream: compressed, or stored where it compresses further than a reader admits.
+std::optional<QByteArray> zlibStream(const QByteArray& text) {
+    for (const int level : {Z_DEFAULT_COMPRESSION, Z_NO_COMPRESSION}) {
+        uLongf length = compressBound(uLong(text.size()));
+        QByteArray stream(qsizetype(length), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef*>(stream.data()), &length,
+                      reinterpret_cast<const Bytef*>(text.constData()), uLong(text.size()),
+                      level) != Z_OK)
+            return std::nullopt;
+        stream.truncate(qsizetype(length));
+        if (text.size() <= textBudget(std::size_t(length)))
+            return stream;
+    }
+    return std::nullopt; // not reached: a stored stream is longer than its text
+}
+
 // The text of an iTXt chunk's data when it is filed under `keyword`.
 std::optional<QByteArray> itxtText(const Chunk& chunk, const QByteArray& keyword,
-                                   qsizetype maxLength) {
+                                   std::optional<qsizetype> maxLength) {
     const QByteArray data = QByteArray::fromRawData(chunk.data, qsizetype(chunk.length));
     const qsizetype keywordEnd = data.indexOf('\0');
     if (keywordEnd < 0 || data.left(keywordEnd) != keyword || data.size() < keywordEnd + 3)
@@ -125,13 +151,13 @@ std::optional<QByteArray> itxtText(const Chunk& chunk, const QByteArray& keyword
     const char* text = chunk.data + translatedEnd + 1;
     const auto length = std::size_t(data.size() - translatedEnd - 1);
     if (compressed == 0) {
-        if (qsizetype(length) > maxLength)
+        if (maxLength && qsizetype(length) > *maxLength)
             return std::nullopt;
         return QByteArray(text, qsizetype(length));
     }
     if (compressed != 1 || method != 0)
         return std::nullopt;
-    return inflated(text, length, maxLength);
+    return inflated(text, length, maxLength.value_or(textBudget(length)));
 }
 
 } // namespace
@@ -139,18 +165,14 @@ std::optional<QByteArray> itxtText(const Chunk& chunk, const QByteArray& keyword
 std::optional<QByteArray> pngTextChunk(const QByteArray& keyword, const QByteArray& text) {
     if (!isKeyword(keyword))
         return std::nullopt;
-    uLongf compressedLength = compressBound(uLong(text.size()));
-    QByteArray compressed(qsizetype(compressedLength), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &compressedLength,
-                  reinterpret_cast<const Bytef*>(text.constData()), uLong(text.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
+    const std::optional<QByteArray> compressed = zlibStream(text);
+    if (!compressed)
         return std::nullopt;
-    compressed.truncate(qsizetype(compressedLength));
 
     // Type, then keyword, compressed with zlib, no language tag, no translated keyword.
     QByteArray typeAndData = "iTXt" + keyword;
     typeAndData.append('\0').append('\1').append('\0').append('\0').append('\0');
-    typeAndData.append(compressed);
+    typeAndData.append(*compressed);
     const auto length = std::uint64_t(typeAndData.size() - 4);
     if (length > largestChunk)
         return std::nullopt;
@@ -185,7 +207,7 @@ std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray&
 }
 
 std::optional<QByteArray> pngText(const QByteArray& png, const QByteArray& keyword,
-                                  qsizetype maxLength) {
+                                  std::optional<qsizetype> maxLength) {
     Chunks chunks(png);
     while (const std::optional<Chunk> chunk = chunks.next()) {
         if (chunk->type == "IEND")

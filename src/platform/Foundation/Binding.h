@@ -39,22 +39,48 @@ concept ChildrenAccessor = requires(const F& children, const ElementBinding<C>& 
 //
 // Derived bindings (a field, an element at a position, the value inside an optional) read and
 // write through the binding they come from, so an edit reaches the owner in one write.
+//
+// A binding may also reach the owner's value where it lies (`current()`, `read()`): the owner
+// gives a reference along with its getter, and derived bindings reach into it, so reading one
+// field of one element of a large tree copies neither the tree nor the element.
 template <class T> class Binding {
 public:
     using Value = T;
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
+    // The owner's value where it lies, or null when it cannot be reached now (the getter then
+    // answers).
+    using Reference = std::function<const T*()>;
 
     Binding(Getter getter, Setter setter) : get_(std::move(getter)), set_(std::move(setter)) {}
+    Binding(Getter getter, Setter setter, Reference reference)
+        : get_(std::move(getter)), set_(std::move(setter)), reference_(std::move(reference)) {}
 
     // Always reads `value`; writes are dropped.
     static Binding constant(T value) {
         auto held = std::make_shared<const T>(std::move(value));
-        return Binding([held] { return *held; }, [](const T&) {});
+        return Binding([held] { return *held; }, [](const T&) {},
+                       [held]() -> const T* { return held.get(); });
     }
 
-    T get() const { return get_(); }
+    T get() const {
+        if (const T* value = current())
+            return *value;
+        return get_();
+    }
     void set(const T& value) const { set_(value); }
+
+    // The owner's current value where it lies, valid until the owner's value next changes; null
+    // when this binding cannot reach it (get() still reads it then).
+    const T* current() const { return reference_ ? reference_() : nullptr; }
+
+    // `reader` applied to the current value: in place where the binding reaches it, else to a copy.
+    template <class F> auto read(F&& reader) const {
+        if (const T* value = current())
+            return std::invoke(std::forward<F>(reader), *value);
+        const T value = get_();
+        return std::invoke(std::forward<F>(reader), value);
+    }
 
     // A binding to one field of the value (a writable key path).
     template <class M, detail::Class C = T> Binding<M> member(M C::*field) const {
@@ -64,16 +90,21 @@ public:
                               T whole = base.get();
                               whole.*field = value;
                               base.set(whole);
+                          },
+                          [base, field]() -> const M* {
+                              const T* whole = base.current();
+                              return whole ? &(whole->*field) : nullptr;
                           });
     }
 
     // The binding walked as a collection of bindings, one per position.
     template <detail::Vector C = T> std::vector<Binding<typename C::value_type>> elements() const {
         std::vector<Binding<typename C::value_type>> result;
-        const auto now = get();
-        result.reserve(now.size());
-        for (std::size_t i = 0; i < now.size(); ++i)
-            result.push_back(elementAt(i, now[i]));
+        read([&](const C& now) {
+            result.reserve(now.size());
+            for (std::size_t i = 0; i < now.size(); ++i)
+                result.push_back(elementAt(i, now[i]));
+        });
         return result;
     }
 
@@ -83,19 +114,26 @@ public:
     template <detail::Optional C = T>
     std::optional<Binding<typename C::value_type>> unwrapped() const {
         using U = typename C::value_type;
-        C now = get();
-        if (!now)
+        std::shared_ptr<const U> last = read([](const C& now) {
+            return now ? std::make_shared<const U>(*now) : std::shared_ptr<const U>();
+        });
+        if (!last)
             return std::nullopt;
         auto base = *this;
-        auto last = std::make_shared<const U>(std::move(*now));
         return Binding<U>(
             [base, last] {
                 C value = base.get();
                 return value ? *value : *last;
             },
             [base](const U& value) {
-                if (base.get())
+                if (base.read([](const C& now) { return now.has_value(); }))
                     base.set(C(value));
+            },
+            [base, last]() -> const U* {
+                const C* value = base.current();
+                if (!value)
+                    return nullptr;
+                return *value ? &**value : last.get();
             });
     }
 
@@ -107,16 +145,20 @@ public:
     std::optional<Binding<E>> searchForChild(const Id& id,
                                              std::optional<std::vector<E>> E::*children) const {
         std::vector<std::size_t> path;
-        const C tree = get();
-        if (!findPath(tree, id, children, path))
+        if (!read([&](const C& tree) { return findPath(tree, id, children, path); }))
             return std::nullopt;
         Binding<C> level = *this;
         for (std::size_t depth = 0;; ++depth) {
-            const C levelNow = level.get();
-            Binding<E> element = level.elementAt(path[depth], levelNow[path[depth]]);
+            std::optional<Binding<E>> element = level.read([&](const C& levelNow) {
+                return path[depth] < levelNow.size()
+                           ? std::optional(level.elementAt(path[depth], levelNow[path[depth]]))
+                           : std::nullopt;
+            });
+            if (!element)
+                return std::nullopt;
             if (depth + 1 == path.size())
                 return element;
-            auto present = element.member(children).unwrapped();
+            auto present = element->member(children).unwrapped();
             if (!present)
                 return std::nullopt;
             level = *present;
@@ -129,7 +171,7 @@ public:
     std::optional<Binding<typename C::value_type>> searchForChild(const Id& id,
                                                                   const F& children) const {
         for (const auto& element : elements()) {
-            if (element.get().id == id)
+            if (element.read([&](const typename C::value_type& now) { return now.id == id; }))
                 return element;
             std::optional<Binding<C>> childCollection = children(element);
             if (!childCollection)
@@ -160,6 +202,12 @@ private:
                     return;
                 whole[position] = value;
                 base.set(whole);
+            },
+            [base, position, last]() -> const E* {
+                const T* whole = base.current();
+                if (!whole)
+                    return nullptr;
+                return position < whole->size() ? &(*whole)[position] : last.get();
             });
     }
 
@@ -181,6 +229,7 @@ private:
 
     Getter get_;
     Setter set_;
+    Reference reference_;
 };
 
 } // namespace platform

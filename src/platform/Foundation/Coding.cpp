@@ -59,6 +59,12 @@ std::optional<QString> DecodingError::errorDescription() const {
     return QStringLiteral("The data couldn’t be read because it isn’t in the correct format.");
 }
 
+std::optional<QString> DecodingError::failureReason() const {
+    if (context_.underlyingError)
+        return context_.underlyingError->localizedDescription();
+    return std::nullopt;
+}
+
 QString DecodingError::debugText() const {
     QStringList keys;
     for (const CodingKey& key : context_.codingPath)
@@ -263,8 +269,11 @@ QStringList KeyedDecodingContainer::allKeys() const {
     return keys;
 }
 
+// Every value read gets a path of its own: made with one allocation.
 CodingPath KeyedDecodingContainer::childPath(const QString& key) const {
-    CodingPath path = path_;
+    CodingPath path;
+    path.reserve(path_.size() + 1);
+    path.insert(path.end(), path_.begin(), path_.end());
     path.push_back(CodingKey::key(key));
     return path;
 }
@@ -297,7 +306,9 @@ UnkeyedDecodingContainer KeyedDecodingContainer::nestedUnkeyedContainer(const QS
 }
 
 Decoder UnkeyedDecodingContainer::next(const QString& typeName) {
-    CodingPath path = path_;
+    CodingPath path;
+    path.reserve(path_.size() + 1);
+    path.insert(path.end(), path_.begin(), path_.end());
     path.push_back(CodingKey::index(index_));
     if (isAtEnd())
         throw DecodingError::valueNotFound(

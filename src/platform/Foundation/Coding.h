@@ -67,6 +67,8 @@ public:
     // "The data couldn’t be read because it isn’t in the correct format."
     std::optional<QString> errorDescription() const override;
     QString localizedDescription() const override { return *errorDescription(); }
+    // What the underlying error says, where there is one (what a reader found wrong).
+    std::optional<QString> failureReason() const override;
     // The debug description with the coding path, for logs:
     // typeMismatch(Double, path: ["size", "width"], "Expected to decode Double but found a string
     // instead.")

@@ -46,4 +46,8 @@ struct ReadResult {
 // known) saves regrowing the buffer.
 ReadResult readAll(int fd, qsizetype sizeHint = 0);
 
+// Writes all of `bytes` to `fd`, retrying interrupted and short writes; false with errno set when
+// a write failed.
+bool writeAll(int fd, const QByteArray& bytes);
+
 } // namespace platform

@@ -145,22 +145,6 @@ mode_t currentUmask() {
     return 022;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, std::size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // Temporary files of a target are named ".<name>.~<pid>-<6 characters>" beside it; the name is
 // cut to 64 UTF-16 units (not inside a surrogate pair) to stay within the length limit.
 QByteArray temporaryPrefix(const QString& fileName) {

@@ -18,6 +18,13 @@ void cannotWrite(const CodingPath& path, const QString& reason) {
     throw EncodingError(path, reason);
 }
 
+void cannotHoldSurrogate(const CodingPath& path, const QString& text, qsizetype index) {
+    cannotWrite(path, QStringLiteral("A property list cannot hold the unpaired surrogate U+%1 "
+                                     "(at UTF-16 unit %2 of the text).")
+                          .arg(QString::number(text[index].unicode(), 16).toUpper())
+                          .arg(index));
+}
+
 } // namespace detail
 
 QByteArray serialize(const Value& value, Format format) {

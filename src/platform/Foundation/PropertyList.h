@@ -11,13 +11,16 @@ namespace platform {
 namespace plist {
 enum class Format { binary, xml };
 // Fails with EncodingError for a value a property list cannot hold: null, a date beyond
-// 285,000 years from 2001, nesting deeper than 512 levels, and in XML text with characters XML
-// cannot carry (control characters other than tab, line feed and carriage return, unpaired
-// surrogates).
+// 285,000 years from 2001, nesting deeper than 512 levels, text with an unpaired surrogate, and
+// in XML text with characters XML cannot carry (control characters other than tab, line feed
+// and carriage return, U+FFFE, U+FFFF). XML holds dates in whole seconds, binary exactly.
+// Whatever is written reads back with parse.
 QByteArray serialize(const Value& value, Format format);
 // Fails with DecodingError::dataCorrupted ("The given data was not a valid property list.", the
-// reason as underlying error) for bytes that are not a property list, truncated, too deep, or
-// that would take more memory once read than a document of their size can need.
+// reason as underlying error and failure reason) for bytes that are not a property list,
+// truncated, too deep, with text no writer writes (bytes above 127 in ASCII text, unpaired
+// surrogates), or that would take more memory once read than their size admits
+// (expansionBudget).
 Value parse(const QByteArray& bytes, Format* detected = nullptr);
 } // namespace plist
 

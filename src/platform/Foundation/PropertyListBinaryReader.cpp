@@ -12,9 +12,13 @@
 // Objects may be shared: an array or dictionary referred to from many places becomes a copy in
 // each (text and data share one buffer, as Qt's strings and byte arrays do). A first
 // pass walks the object graph once per object, checks every object, refuses cycles and nesting
-// deeper than maxDepth, and adds up what the decoded tree would take in memory, saturating at
-// the budget. Only a graph within the budget is built, in a second pass, so a small file of
-// shared references is refused in time linear in its size, before anything is allocated for it.
+// deeper than maxDepth, and adds up what the decoded tree would take in memory, up to the
+// budget of a file of its size (expansionBudget). Only a graph within the budget is built, in a
+// second pass, so a small file of shared references is refused in time linear in its size,
+// before anything is allocated for it.
+//
+// Text is refused where no writer would have written it and none could write it back: bytes
+// above 127 in ASCII text, and UTF-16 text with a surrogate that is not one of a pair.
 
 namespace platform::plist::detail {
 
@@ -39,21 +43,16 @@ template <class T> T bitsAs(std::uint64_t bits) {
     return value;
 }
 
-// Heap bytes of one allocation of n bytes, with the allocator's and Qt's bookkeeping.
-constexpr std::uint64_t allocation(std::uint64_t n) {
-    return n == 0 ? 0 : n + 48;
-}
-
 class BinaryReader {
 public:
     explicit BinaryReader(const QByteArray& bytes)
         : data_(reinterpret_cast<const unsigned char*>(bytes.constData())),
-          size_(std::uint64_t(bytes.size())), budget_(decodedBytesBudget(size_)) {}
+          size_(std::uint64_t(bytes.size())), budget_(expansionBudget(size_)) {}
 
     Value read() {
         readTrailer();
-        const std::uint64_t total = sizeof(Value) + measure(top_, 0);
-        if (total > budget_)
+        const std::uint64_t containers = measure(top_, 0); // counts text and data as it goes
+        if (saturatingAdd(saturatingAdd(topCost, containers), sharedCost_) > budget_)
             tooLarge();
         return build(top_);
     }
@@ -70,11 +69,10 @@ private:
     // What the first pass learned about an object.
     struct Measure {
         enum State : std::uint8_t { unvisited, onPath, done };
-        std::uint32_t cost = 0;   // heap bytes of the decoded object, saturated
+        std::uint64_t cost = 0;   // heap bytes of each copy of a container, at most the budget
         std::uint16_t height = 0; // levels of containers below it
         State state = unvisited;
     };
-    static_assert(decodedBytesCeiling < std::numeric_limits<std::uint32_t>::max());
 
     void readTrailer() {
         if (size_ < binaryHeaderSize + 1 + binaryTrailerSize ||
@@ -87,42 +85,76 @@ private:
         top_ = bigEndian(trailer + 16, 8);
         tableOffset_ = bigEndian(trailer + 24, 8);
         if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8)
-            corrupt("offset or reference size");
+            corrupt(QStringLiteral("offset size (%1) or reference size (%2): each is from 1 to "
+                                   "8 bytes")
+                        .arg(offsetSize_)
+                        .arg(refSize_));
         if (objectCount_ == 0 || top_ >= objectCount_)
-            corrupt("object count or top object");
+            corrupt(QStringLiteral("top object (%1) or object count (%2): the top object is "
+                                   "one of the objects, numbered from 0")
+                        .arg(top_)
+                        .arg(objectCount_));
         // The offset table lies between the objects and the trailer.
         const std::uint64_t tableEnd = size_ - binaryTrailerSize;
         if (tableOffset_ < binaryHeaderSize + 1 || tableOffset_ > tableEnd ||
             objectCount_ > (tableEnd - tableOffset_) / offsetSize_)
-            corrupt("offset table");
+            corrupt(QStringLiteral("offset table (%1 offsets of %2 bytes from byte %3): it lies "
+                                   "between byte %4 and the trailer at byte %5")
+                        .arg(objectCount_)
+                        .arg(offsetSize_)
+                        .arg(tableOffset_)
+                        .arg(binaryHeaderSize + 1)
+                        .arg(tableEnd));
         measures_.assign(std::size_t(objectCount_), Measure{});
     }
 
-    [[noreturn]] static void corrupt(const char* what) {
-        notAPropertyList(
-            QStringLiteral("The binary property list has an invalid %1.").arg(QLatin1String(what)));
+    [[noreturn]] static void corrupt(const QString& what) {
+        notAPropertyList(QStringLiteral("The binary property list has an invalid %1.").arg(what));
+    }
+    [[noreturn]] static void corrupt(const char* what) { corrupt(QLatin1String(what)); }
+
+    [[noreturn]] static void tooDeep() {
+        corrupt(QStringLiteral("nesting (deeper than %1 levels)").arg(maxDepth));
     }
 
     [[noreturn]] void tooLarge() const {
-        notAPropertyList(
-            QStringLiteral("The property list would take more than %1 MB of memory once read.")
-                .arg(budget_ >> 20));
+        notAPropertyList(QStringLiteral("The property list would take more than %1 MB of memory "
+                                        "once read, the most a property list of %2 bytes may "
+                                        "take.")
+                             .arg(budget_ >> 20)
+                             .arg(size_));
     }
 
     // Bytes [pos, pos + n) must lie inside the object area.
     const unsigned char* take(std::uint64_t pos, std::uint64_t n) const {
         if (pos > tableOffset_ || n > tableOffset_ - pos)
-            corrupt("object size");
+            corrupt(QStringLiteral("object size (%1 bytes from byte %2, where the objects end at "
+                                   "byte %3)")
+                        .arg(n)
+                        .arg(pos)
+                        .arg(tableOffset_));
         return data_ + pos;
     }
 
-    std::uint64_t offsetOf(std::uint64_t ref) const {
+    void checkReference(std::uint64_t ref) const {
         if (ref >= objectCount_)
-            corrupt("object reference");
+            corrupt(QStringLiteral("object reference (%1, where the objects are numbered from 0 "
+                                   "to %2)")
+                        .arg(ref)
+                        .arg(objectCount_ - 1));
+    }
+
+    std::uint64_t offsetOf(std::uint64_t ref) const {
+        checkReference(ref);
         const std::uint64_t offset =
             bigEndian(data_ + tableOffset_ + ref * offsetSize_, offsetSize_);
         if (offset < binaryHeaderSize || offset >= tableOffset_)
-            corrupt("object offset");
+            corrupt(QStringLiteral("object offset (object %1 at byte %2, where the objects lie "
+                                   "from byte %3 to byte %4)")
+                        .arg(ref)
+                        .arg(offset)
+                        .arg(binaryHeaderSize)
+                        .arg(tableOffset_ - 1));
         return offset;
     }
 
@@ -140,17 +172,25 @@ private:
             return o;
         case marker::integer:
             if (o.info > 4)
-                corrupt("integer size");
+                corrupt(QStringLiteral("integer size (2^%1 bytes at byte %2, where integers take "
+                                       "1, 2, 4, 8 or 16)")
+                            .arg(o.info)
+                            .arg(pos - 1));
             take(pos, std::uint64_t(1) << o.info);
             return o;
         case marker::real:
             if (byte != marker::real64 && byte != marker::real32)
-                corrupt("real size");
+                corrupt(QStringLiteral("real size (2^%1 bytes at byte %2, where reals take 4 or "
+                                       "8)")
+                            .arg(o.info)
+                            .arg(pos - 1));
             take(pos, std::uint64_t(1) << o.info);
             return o;
         case marker::date:
             if (byte != marker::dateReal64)
-                corrupt("date size");
+                corrupt(QStringLiteral("date size (2^%1 bytes at byte %2, where dates take 8)")
+                            .arg(o.info)
+                            .arg(pos - 1));
             take(pos, 8);
             return o;
         case marker::data:
@@ -170,8 +210,13 @@ private:
             corrupt("marker");
         }
         o.count = count(o.info, o.body);
-        if (o.count > (tableOffset_ - std::min(o.body, tableOffset_)) / unit)
-            corrupt("element count");
+        const std::uint64_t fit = (tableOffset_ - std::min(o.body, tableOffset_)) / unit;
+        if (o.count > fit)
+            corrupt(QStringLiteral("element count (%1 at byte %2, where at most %3 fit before the "
+                                   "objects end)")
+                        .arg(o.count)
+                        .arg(pos - 1)
+                        .arg(fit));
         return o;
     }
 
@@ -181,7 +226,9 @@ private:
             return info;
         const unsigned char byte = *take(pos, 1);
         if ((byte >> 4) != marker::integer || (byte & 0xF) > 3)
-            corrupt("element count");
+            corrupt(QStringLiteral("element count (at byte %1, where an integer of 1, 2, 4 or 8 "
+                                   "bytes follows the marker)")
+                        .arg(pos));
         const unsigned n = 1u << (byte & 0xF);
         const std::uint64_t value = bigEndian(take(pos + 1, n), n);
         pos += 1 + n;
@@ -196,13 +243,12 @@ private:
 
     std::uint64_t measure(std::uint64_t ref, int depth) {
         if (depth > maxDepth)
-            corrupt("nesting (too deep)");
-        if (ref >= objectCount_)
-            corrupt("object reference");
+            tooDeep();
+        checkReference(ref);
         Measure& m = measures_[std::size_t(ref)];
         if (m.state == Measure::done) {
             if (depth + m.height > maxDepth)
-                corrupt("nesting (too deep)");
+                tooDeep();
             return m.cost;
         }
         if (m.state == Measure::onPath)
@@ -212,8 +258,14 @@ private:
         std::uint64_t cost = 0;
         int height = 0;
         auto add = [&](std::uint64_t bytes) {
-            cost += bytes;
-            if (cost > budget_)
+            cost = saturatingAdd(cost, bytes);
+            if (saturatingAdd(cost, sharedCost_) > budget_)
+                tooLarge();
+        };
+        // Text and data are read once and shared by every place that refers to them.
+        auto addShared = [&](std::uint64_t bytes) {
+            sharedCost_ = saturatingAdd(sharedCost_, bytes);
+            if (saturatingAdd(cost, sharedCost_) > budget_)
                 tooLarge();
         };
         auto child = [&](std::uint64_t childRef) {
@@ -228,19 +280,23 @@ private:
             scalar(o); // checks the value
             break;
         case marker::data:
+            addShared(dataCost(o.count));
+            break;
         case marker::asciiString:
-            add(allocation(o.count * (o.kind == marker::asciiString ? 2 : 1)));
+            checkAscii(o);
+            addShared(textCost(o.count));
             break;
         case marker::utf16String:
-            add(allocation(2 * o.count));
+            checkUtf16(o);
+            addShared(textCost(o.count));
             break;
         case marker::array:
-            add(allocation(o.count * sizeof(Value)));
+            add(arrayCost(o.count));
             for (std::uint64_t i = 0; i < o.count; ++i)
                 child(reference(o, i));
             break;
         case marker::dictionary:
-            add(allocation(o.count * sizeof(Dictionary::Entry)));
+            add(dictionaryCost(o.count));
             for (std::uint64_t i = 0; i < o.count; ++i) {
                 const std::uint64_t key = reference(o, i);
                 const marker::Kind keyKind = object(key).kind;
@@ -253,14 +309,36 @@ private:
         default:
             corrupt("marker");
         }
-        // Text and data are read once and shared by every place that refers to them; containers
-        // are copied into each.
-        const bool sharedOnce = o.kind == marker::data || o.kind == marker::asciiString ||
-                                o.kind == marker::utf16String;
-        m.cost = sharedOnce ? 0 : std::uint32_t(cost);
+        // Containers are copied into every place that refers to them.
+        m.cost = cost;
         m.height = std::uint16_t(height);
         m.state = Measure::done;
         return cost;
+    }
+
+    void checkAscii(const Object& o) const {
+        const unsigned char* p = data_ + o.body;
+        const auto* high = std::find_if(p, p + o.count, [](unsigned char c) { return c >= 0x80; });
+        if (high != p + o.count)
+            corrupt(QStringLiteral("ASCII string (byte %1 is 0x%2, where ASCII ends at 0x7F)")
+                        .arg(o.body + std::uint64_t(high - p))
+                        .arg(QString::number(*high, 16).toUpper()));
+    }
+
+    // Surrogates only in pairs, a high one and then a low one.
+    void checkUtf16(const Object& o) const {
+        const unsigned char* p = data_ + o.body;
+        auto unit = [&](std::uint64_t i) { return char16_t((p[2 * i] << 8) | p[2 * i + 1]); };
+        for (std::uint64_t i = 0; i < o.count; ++i) {
+            const char16_t c = unit(i);
+            if (QChar::isHighSurrogate(c) && i + 1 < o.count && QChar::isLowSurrogate(unit(i + 1)))
+                ++i;
+            else if (QChar::isSurrogate(c))
+                corrupt(QStringLiteral("UTF-16 string (the surrogate U+%1 at byte %2 is not one "
+                                       "of a pair)")
+                            .arg(QString::number(c, 16).toUpper())
+                            .arg(o.body + 2 * i));
+        }
     }
 
     // ---- second pass ----
@@ -369,6 +447,7 @@ private:
     unsigned offsetSize_ = 0, refSize_ = 0;
     std::uint64_t objectCount_ = 0, top_ = 0, tableOffset_ = 0;
     std::vector<Measure> measures_;
+    std::uint64_t sharedCost_ = 0;                    // of text and data, counted once
     std::unordered_map<std::uint64_t, Value> shared_; // text and data read so far, by object
 };
 

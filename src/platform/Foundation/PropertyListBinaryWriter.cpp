@@ -11,6 +11,12 @@
 // arrays and dictionaries (same elements in the same order), which makes repeated colours and
 // empty lists of a document cost a reference each. Objects are numbered from the top object
 // down, keys before values, so the top object is object 0.
+//
+// A reader copies a shared array or dictionary into every place that refers to it, so a file
+// may not refer to them more than its size admits (expansionBudget). Where the shared form would
+// take more, the value is written with each array and dictionary as often as it stands: that
+// form takes at most 32 bytes a byte once read (each element takes at least a reference byte,
+// each object its marker and offset), within the budget of any size.
 
 namespace platform::plist::detail {
 
@@ -50,21 +56,44 @@ void appendMarker(QByteArray& out, marker::Kind kind, std::uint64_t count) {
 
 class BinaryWriter {
 public:
+    explicit BinaryWriter(bool shareContainers) : shareContainers_(shareContainers) {}
+
     QByteArray write(const Value& root) {
         CodingPath path;
-        const std::uint32_t top = intern(root, path, 0);
+        top_ = intern(root, path, 0);
         objectOf_.assign(nodes_.size(), unnumbered);
-        number(top);
+        number(top_);
         return assemble();
+    }
+
+    // What the written value takes once read, as the reader counts it.
+    std::uint64_t decodedCost() const {
+        // Nodes come after the nodes they hold.
+        std::vector<std::uint64_t> expanded(nodes_.size(), 0);
+        std::uint64_t shared = 0; // text and data, read once
+        for (std::size_t id = 0; id < nodes_.size(); ++id) {
+            const Node& node = nodes_[id];
+            if (!node.container) {
+                shared = saturatingAdd(shared, node.cost);
+                continue;
+            }
+            std::uint64_t cost = node.cost;
+            for (std::uint32_t child : node.children)
+                cost = saturatingAdd(cost, expanded[child]);
+            expanded[id] = cost;
+        }
+        return saturatingAdd(saturatingAdd(topCost, expanded[top_]), shared);
     }
 
 private:
     // One distinct object: a scalar's complete bytes, or a container's marker and the distinct
-    // objects it holds (for a dictionary: its keys, then its values).
+    // objects it holds (for a dictionary: its keys, then its values), and what the object itself
+    // takes once read.
     struct Node {
         QByteArray bytes;
         bool container = false;
         std::vector<std::uint32_t> children;
+        std::uint64_t cost = 0;
     };
 
     std::uint32_t intern(const Value& value, CodingPath& path, int depth) {
@@ -74,8 +103,8 @@ private:
                 QStringLiteral("The value is nested more than %1 levels deep.").arg(maxDepth));
         switch (value.type()) {
         case Value::Type::Array: {
-            Node node{{}, true, {}};
             const Value::Array& items = value.toArray();
+            Node node{{}, true, {}, arrayCost(items.size())};
             appendMarker(node.bytes, marker::array, items.size());
             node.children.reserve(items.size());
             int index = 0;
@@ -87,14 +116,14 @@ private:
             return unique(std::move(node));
         }
         case Value::Type::Dictionary: {
-            Node node{{}, true, {}};
             const Dictionary& dict = value.toDictionary();
+            Node node{{}, true, {}, dictionaryCost(dict.size())};
             appendMarker(node.bytes, marker::dictionary, dict.size());
             node.children.resize(2 * dict.size());
             std::size_t i = 0;
             for (const auto& [key, item] : dict) {
                 path.push_back(CodingKey::key(key));
-                node.children[i] = scalar(Value(key));
+                node.children[i] = scalar(Value(key), path);
                 node.children[dict.size() + i] = intern(item, path, depth + 1);
                 path.pop_back();
                 ++i;
@@ -141,11 +170,17 @@ private:
             const QByteArray& d = value.toData();
             appendMarker(out, marker::data, std::uint64_t(d.size()));
             out += d;
+            node.cost = dataCost(std::uint64_t(d.size()));
             break;
         }
-        case Value::Type::String:
-            appendString(out, value.toString());
+        case Value::Type::String: {
+            const QString& text = value.toString();
+            if (const std::optional<qsizetype> at = unpairedSurrogate(text))
+                cannotHoldSurrogate(path, text, *at);
+            appendString(out, text);
+            node.cost = textCost(std::uint64_t(text.size()));
             break;
+        }
         case Value::Type::Array:
         case Value::Type::Dictionary:
             Q_UNREACHABLE();
@@ -168,8 +203,7 @@ private:
         appendBigEndian(out, std::uint64_t(i), n);
     }
 
-    // ASCII text in one byte a character; any other text in UTF-16 units exactly as held,
-    // unpaired surrogates included.
+    // ASCII text in one byte a character; any other text in UTF-16 units.
     static void appendString(QByteArray& out, const QString& text) {
         const bool ascii =
             std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -186,8 +220,14 @@ private:
         }
     }
 
-    // The id of an equal node seen before, or of this one, newly added.
+    // The id of an equal node seen before, or of this one, newly added; an array or dictionary
+    // always newly added where containers are not shared.
     std::uint32_t unique(Node node) {
+        if (node.container && !shareContainers_) {
+            const auto id = std::uint32_t(nodes_.size());
+            nodes_.push_back(std::move(node));
+            return id;
+        }
         QByteArray key = node.bytes;
         if (node.container) {
             key.reserve(key.size() + qsizetype(4 * node.children.size()));
@@ -242,6 +282,8 @@ private:
     }
 
     static constexpr std::uint32_t unnumbered = std::numeric_limits<std::uint32_t>::max();
+    bool shareContainers_;
+    std::uint32_t top_ = 0;
     std::vector<Node> nodes_;
     QHash<QByteArray, std::uint32_t> scalars_, containers_;
     std::vector<std::uint32_t> objectOf_;
@@ -251,7 +293,11 @@ private:
 } // namespace
 
 QByteArray writeBinary(const Value& value) {
-    return BinaryWriter().write(value);
+    BinaryWriter shared(true);
+    QByteArray bytes = shared.write(value);
+    if (shared.decodedCost() <= expansionBudget(std::uint64_t(bytes.size())))
+        return bytes;
+    return BinaryWriter(false).write(value);
 }
 
 } // namespace platform::plist::detail

@@ -2,9 +2,11 @@
 
 // Shared by the property-list readers and writers of this folder; not for other folders.
 
+#include "ExpansionBudget.h"
 #include "PropertyList.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace platform::plist::detail {
 
@@ -18,18 +20,52 @@ inline bool isDateInRange(double seconds) {
     return seconds >= -maxDateSeconds && seconds <= maxDateSeconds; // false for NaN
 }
 
-// The memory a decoded tree may take, estimated as the reader counts it. Overlay documents take
-// well under a megabyte; a document that shares one dictionary from every element of a long
-// array takes about 300 bytes per byte of file. Hostile files get no more than this either.
-constexpr std::uint64_t decodedBytesCeiling = std::uint64_t(128) << 20;
-constexpr std::uint64_t decodedBytesBase = std::uint64_t(16) << 20;
-constexpr std::uint64_t decodedBytesPerInputByte = 512;
+// The memory a decoded tree takes, as the binary reader counts it before it builds anything and
+// the binary writer counts what it wrote: each array and dictionary once for every place that
+// refers to it (each becomes a copy), each text and data object once (they are shared). A binary
+// property list of n bytes may take expansionBudget(n).
 
-inline std::uint64_t decodedBytesBudget(std::uint64_t inputSize) {
-    if (inputSize >= (decodedBytesCeiling - decodedBytesBase) / decodedBytesPerInputByte)
-        return decodedBytesCeiling;
-    return decodedBytesBase + decodedBytesPerInputByte * inputSize;
+// Heap bytes of one allocation of n bytes, with the allocator's and Qt's bookkeeping.
+constexpr std::uint64_t allocation(std::uint64_t n) {
+    return n == 0 ? 0 : n + 48;
 }
+constexpr std::uint64_t arrayCost(std::uint64_t count) {
+    return allocation(count * sizeof(Value));
+}
+constexpr std::uint64_t dictionaryCost(std::uint64_t count) {
+    return allocation(count * sizeof(Dictionary::Entry));
+}
+// Text is held in UTF-16 code units, whether stored as ASCII or as UTF-16.
+constexpr std::uint64_t textCost(std::uint64_t units) {
+    return allocation(2 * units);
+}
+constexpr std::uint64_t dataCost(std::uint64_t bytes) {
+    return allocation(bytes);
+}
+// The top value itself.
+constexpr std::uint64_t topCost = sizeof(Value);
+
+// a + b, at most `most`.
+constexpr std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b,
+                                      std::uint64_t most = ~std::uint64_t(0)) {
+    return a > most || b > most - a ? most : a + b;
+}
+
+// Where `text` holds a surrogate that is not one of a pair (a high one, then a low one): text no
+// property list holds, binary or XML.
+inline std::optional<qsizetype> unpairedSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return i;
+    }
+    return std::nullopt;
+}
+
+// Fails with EncodingError at `path` for the unpaired surrogate at `index` of `text`.
+[[noreturn]] void cannotHoldSurrogate(const CodingPath& path, const QString& text, qsizetype index);
 
 // Fails with dataCorrupted ("The given data was not a valid property list."), the reason as
 // the underlying error.

@@ -17,12 +17,15 @@
 // The XML property-list reader and writer, on Qt's XML stream classes. Numbers and dates are
 // read and written by our own locale-independent code, exactly: integers in their full 64-bit
 // range (signed, and unsigned above INT64_MAX), reals in their shortest text that reads back the
-// same (-0.0, nan and inf included), dates with the fraction of a second they hold.
+// same (-0.0, nan and inf included). Dates are written in whole seconds, as other writers write
+// them and as other readers expect them (the binary form keeps the fraction); the reader also
+// reads a fraction.
 //
 // The reader is strict where a lenient reading would change the value: it refuses integers with
 // leading zeros or trailing text, a key outside a dictionary, a key without a value, text
-// between elements, unknown elements and entity declarations (which also keeps the size of the
-// decoded tree linear in the size of the text).
+// between elements, unknown elements and entity declarations. Without entities and without
+// shared values, the decoded tree takes at most a few bytes for every byte of text, so XML
+// needs no budget beyond its nesting depth, which is that of the binary form.
 
 namespace platform::plist::detail {
 
@@ -264,27 +267,10 @@ std::optional<double> parseDate(QStringView text) {
     return seconds;
 }
 
-// The date's text with as many digits of a second as the shortest text of its seconds has, so
-// that reading it gives back the same seconds: before 2001 the fraction is counted up from the
-// second below ("-0.25" is 2000-12-31T23:59:59.75Z).
+// The date's text in the whole second it falls in ("-0.25" is 2000-12-31T23:59:59Z). The date
+// lies within the range isDateInRange admits.
 QString dateText(double seconds) {
-    char buffer[400]; // the longest fixed text, of the smallest subnormal, has 326 characters
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(seconds), std::chars_format::fixed);
-    const std::string text(buffer, written.ptr);
-    const std::size_t point = text.find('.');
-    std::string digits = point == std::string::npos ? std::string() : text.substr(point + 1);
-    std::int64_t whole = 0;
-    std::from_chars(text.data(), text.data() + std::min(point, text.size()), whole);
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-    if (seconds < 0) {
-        whole = -whole;
-        if (!digits.empty()) {
-            whole -= 1;
-            digits = complement(digits);
-        }
-    }
+    const auto whole = static_cast<std::int64_t>(std::floor(seconds));
     const std::int64_t days = (whole >= 0 ? whole : whole - 86399) / 86400;
     const std::int64_t secondOfDay = whole - days * 86400;
     const Civil date = civilFromDays(days + referenceDay);
@@ -293,15 +279,13 @@ QString dateText(double seconds) {
         year.prepend(u'-');
     else if (date.year > 9999)
         year.prepend(u'+');
-    QString result = QStringLiteral("%1-%2-%3T%4:%5:%6")
-                         .arg(year)
-                         .arg(date.month, 2, 10, QLatin1Char('0'))
-                         .arg(date.day, 2, 10, QLatin1Char('0'))
-                         .arg(secondOfDay / 3600, 2, 10, QLatin1Char('0'))
-                         .arg(secondOfDay / 60 % 60, 2, 10, QLatin1Char('0'))
-                         .arg(secondOfDay % 60, 2, 10, QLatin1Char('0'));
-    if (!digits.empty())
-        result += u'.' + QString::fromStdString(digits);
+    const QString result = QStringLiteral("%1-%2-%3T%4:%5:%6")
+                               .arg(year)
+                               .arg(date.month, 2, 10, QLatin1Char('0'))
+                               .arg(date.day, 2, 10, QLatin1Char('0'))
+                               .arg(secondOfDay / 3600, 2, 10, QLatin1Char('0'))
+                               .arg(secondOfDay / 60 % 60, 2, 10, QLatin1Char('0'))
+                               .arg(secondOfDay % 60, 2, 10, QLatin1Char('0'));
     return result + u'Z';
 }
 
@@ -320,7 +304,7 @@ public:
         if (xml_.qualifiedName() == u"plist") {
             if (next() != QXmlStreamReader::StartElement)
                 fail(QStringLiteral("The plist element holds no value."));
-            result = readValue(1);
+            result = readValue(0); // the plist element holds the top value, as a binary file
             if (next() != QXmlStreamReader::EndElement)
                 fail(QStringLiteral("The plist element holds more than one value."));
         } else {
@@ -508,18 +492,15 @@ private:
         xml_.writeEndElement();
     }
 
-    // XML cannot carry most control characters, unpaired surrogates, U+FFFE and U+FFFF, not
-    // even as character references.
+    // XML cannot carry most control characters, U+FFFE and U+FFFF, not even as character
+    // references; no property list holds unpaired surrogates.
     static void checkText(const QString& text, const CodingPath& path) {
+        if (const std::optional<qsizetype> at = unpairedSurrogate(text))
+            cannotHoldSurrogate(path, text, *at);
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char16_t c = text[i].unicode();
-            bool valid = c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r';
-            if (QChar::isHighSurrogate(c)) {
-                valid = i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode());
-                ++i; // the pair is one character
-            } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
-                valid = false;
-            }
+            const bool valid =
+                (c >= 0x20 && c != 0xFFFE && c != 0xFFFF) || c == u'\t' || c == u'\n' || c == u'\r';
             if (!valid)
                 cannotWrite(path,
                             QStringLiteral("An XML property list cannot hold the character U+%1; "

@@ -1,11 +1,11 @@
 #include "Updater.h"
 
+#include <platform/AppKit/Workspace.h>
 #include <platform/Foundation/Logging.h>
 #include <platform/Foundation/UserDefaults.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLocale>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -329,7 +329,7 @@ void Updater::present(const UpdateCheckResult& result, QObject* sender) {
     using Kind = UpdateCheckResult::Kind;
     const std::optional<QUrl> page = result.update ? result.update->downloadPage() : std::nullopt;
     if (result.kind == Kind::updateFound && page && automaticallyDownloadsUpdates()) {
-        QDesktopServices::openUrl(*page);
+        Workspace::shared().open(*page);
         return;
     }
     if (result.kind == Kind::cancelled ||
@@ -374,12 +374,13 @@ void Updater::present(const UpdateCheckResult& result, QObject* sender) {
             QAbstractButton* open =
                 box->addButton(tr("Open Download Page"), QMessageBox::AcceptRole);
             connect(open, &QAbstractButton::clicked, box,
-                    [url = *page] { QDesktopServices::openUrl(url); });
+                    [url = *page, parent] { Workspace::shared().open(url, parent); });
         }
         if (item.releaseNotesLink) {
             QAbstractButton* notes = box->addButton(tr("Release Notes"), QMessageBox::ActionRole);
-            connect(notes, &QAbstractButton::clicked, box,
-                    [url = *item.releaseNotesLink] { QDesktopServices::openUrl(url); });
+            connect(notes, &QAbstractButton::clicked, box, [url = *item.releaseNotesLink, parent] {
+                Workspace::shared().open(url, parent);
+            });
         }
         box->addButton(tr("Not Now"), QMessageBox::RejectRole);
         break;

@@ -1,5 +1,7 @@
 #include "HangTimeout.h"
+#include "MenuItems.h"
 #include "ModalDialogs.h"
+#include "ScopedVariable.h"
 
 #include <platform/AppKit/AboutPanel.h>
 #include <platform/AppKit/Alert.h>
@@ -10,6 +12,7 @@
 #include <platform/AppKit/FilePanels.h>
 #include <platform/AppKit/Responder.h>
 #include <platform/Foundation/Error.h>
+#include <platform/Foundation/UserDefaults.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -32,7 +36,11 @@
 using namespace platform;
 using testsupport::chooseFile;
 using testsupport::clickButton;
+using testsupport::menuItem;
+using testsupport::menuNamed;
+using testsupport::menuTitles;
 using testsupport::ModalAnswers;
+using testsupport::shownText;
 
 namespace {
 
@@ -313,28 +321,164 @@ TEST_F(DocumentGroupTest, QuitStopsAtTheFirstCancel) {
     EXPECT_TRUE(third);
 }
 
-TEST_F(DocumentGroupTest, MenusHoldTheDocumentCommandsAndTheAddedGroups) {
+TEST_F(DocumentGroupTest, MenusFollowTheLinuxDesktopsLayout) {
     group.addCommands(CommandPlacement::importExport, [](QMenu& menu, DocumentWindow&) {
-        menu.addAction(QStringLiteral("Export Thing…"));
+        menu.addAction(QStringLiteral("&Export Thing…"));
     });
+    group.addCommands(CommandPlacement::help, [](QMenu& menu, DocumentWindow&) {
+        menu.addAction(QStringLiteral("Thing &Help"));
+    });
+    group.addCommands(CommandPlacement::appInfo, [](QMenu& menu, DocumentWindow&) {
+        menu.addAction(QStringLiteral("Check for &Things…"));
+    });
+    group.setSettings([] { return new QWidget; });
     DocumentWindow* window = group.newDocument();
+    const QMenuBar& bar = *window->menuBar();
     QStringList menus;
-    QStringList fileItems;
-    for (QAction* action : window->menuBar()->actions()) {
+    for (QAction* action : bar.actions())
         menus << action->text();
-        if (action->text() == "&File")
-            for (QAction* item : action->menu()->actions())
-                fileItems << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Help"}));
+
+    QMenu* file = menuNamed(bar, "File");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(menuTitles(*file), (QStringList{"&New", "&Open…", "-", "&Close", "&Save", "Save &As…",
+                                              "-", "&Export Thing…", "-", "&Quit"}));
+    QMenu* edit = menuNamed(bar, "Edit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(menuTitles(*edit), (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste",
+                                              "&Delete", "-", "Select &All", "-", "&Settings…"}));
+    QMenu* help = menuNamed(bar, "Help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(menuTitles(*help),
+              (QStringList{"Thing &Help", "-", "Check for &Things…", "&About vistrels-tests"}));
+
+    const struct {
+        QMenu* menu;
+        QString item;
+        QKeySequence shortcut;
+    } shortcuts[] = {
+        {file, "New", QKeySequence::New},
+        {file, "Open…", QKeySequence::Open},
+        {file, "Close", QKeySequence::Close},
+        {file, "Save", QKeySequence::Save},
+        {file, "Save As…", QKeySequence("Shift+Ctrl+S")},
+        {file, "Quit", QKeySequence("Ctrl+Q")},
+        {edit, "Settings…", QKeySequence("Ctrl+,")},
+    };
+    for (const auto& c : shortcuts) {
+        QAction* item = menuItem(*c.menu, c.item);
+        ASSERT_NE(item, nullptr) << c.item.toStdString();
+        EXPECT_EQ(item->shortcut(), c.shortcut) << c.item.toStdString();
+        EXPECT_FALSE(c.shortcut.isEmpty()) << c.item.toStdString();
     }
-    EXPECT_EQ(menus, (QStringList{"vistrels-tests", "&File", "&Edit"}));
-    EXPECT_EQ(fileItems, (QStringList{"New", "Open…", "-", "Close", "Save", "Save As…", "-",
-                                      "Export Thing…"}));
+    // Settings… stays available while no text field has the focus.
+    emit edit->aboutToShow();
+    EXPECT_TRUE(menuItem(*edit, "Settings…")->isEnabled());
+    EXPECT_FALSE(menuItem(*edit, "Copy")->isEnabled());
+}
+
+TEST_F(DocumentGroupTest, QuitClosesEveryWindowOfTheProgram) {
+    group.setSettings([] { return new QWidget; });
+    QPointer<DocumentWindow> first = group.newDocument();
+    QPointer<DocumentWindow> second = group.newDocument();
+    menuItem(*menuNamed(*first->menuBar(), "Edit"), "Settings…")->trigger();
+    // A window of the program that belongs to no document and only hides when closed, as the
+    // feedback window does.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Feedback"));
+    other.show();
+    QWidget* settings = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top != &other && !qobject_cast<DocumentWindow*>(top))
+            settings = top;
+    ASSERT_NE(settings, nullptr);
+
+    // Cancelled at the edited document: nothing else closes.
+    note(second).edit("draft");
+    {
+        ModalAnswers answers({clickButton(QStringLiteral("Cancel"))});
+        EXPECT_FALSE(group.quit());
+        EXPECT_EQ(answers.seen(), 1);
+    }
+    flushDeletes();
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(other.isVisible());
+
+    {
+        ModalAnswers answers({clickButton(QStringLiteral("Don’t Save"))});
+        EXPECT_TRUE(group.quit());
+        EXPECT_EQ(answers.seen(), 1);
+    }
+    flushDeletes();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(other.isVisible());
+    QStringList open;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            open << top->windowTitle();
+    EXPECT_TRUE(open.isEmpty()) << open.join(u'|').toStdString();
+}
+
+TEST_F(DocumentGroupTest, PanelsStartBesideTheDocumentElseInTheFolderUsedLast) {
+    // A home of the test's own, and a working directory that no panel may show.
+    const QString work = QDir::currentPath();
+    for (const char* folder : {"home/Pictures", "working", "used", "documents"})
+        ASSERT_TRUE(QDir(dir).mkpath(QString::fromLatin1(folder)));
+    const auto folder = [this](const char* name) {
+        return QDir(path(QString::fromLatin1(name))).canonicalPath();
+    };
+    const QStringList expected{folder("home/Pictures"), folder("home"), folder("home"),
+                               folder("used"),          folder("used"), folder("documents")};
+    const testsupport::ScopedVariable home("HOME", path("home"));
+    QDir::setCurrent(path("working"));
+    UserDefaults::standard().remove(lastPanelDirectoryKey);
+
+    QStringList shown;
+    const auto record = [&shown](const std::optional<QString>& file) {
+        return [&shown, file](QWidget* dialog) {
+            auto* panel = qobject_cast<QFileDialog*>(dialog);
+            shown << (panel ? panel->directory().canonicalPath() : QString());
+            if (file)
+                chooseFile (*file)(dialog);
+            else
+                static_cast<QDialog*>(dialog)->reject();
+        };
+    };
+    DocumentWindow* untitled = group.newDocument();
+    note(untitled).edit("new");
+    writeFile(path("documents/saved.vistrel"), "saved");
+    DocumentWindow* saved = group.openDocument(path("documents/saved.vistrel"));
+    ASSERT_NE(saved, nullptr);
+    {
+        // Nothing used yet: the Pictures folder; without one, the home folder.
+        ModalAnswers answers({record({}), record({})});
+        group.showOpenPanel(untitled);
+        ASSERT_TRUE(QDir(path("home/Pictures")).removeRecursively());
+        EXPECT_FALSE(group.saveAs(*untitled));
+    }
+    {
+        // The folder of the file chosen last, until a document with a file is the active one.
+        ModalAnswers answers({record(path("used/new.vistrel")), record({}), record({}),
+                              record(path("documents/saved.vistrel"))});
+        EXPECT_TRUE(group.save(*untitled));
+        group.showOpenPanel(group.newDocument());
+        presentFileExporter(group.newDocument(), untitled->document(), {UTType::png()},
+                            QStringLiteral("copy"), [](const FileExportResult&) {});
+        group.showOpenPanel(saved);
+        EXPECT_EQ(answers.seen(), 4);
+    }
+    QDir::setCurrent(work);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(untitled->filePath(), path("used/new.vistrel"));
+    // The folder used last is kept in the settings, for the next run.
+    EXPECT_EQ(QSettings().value(lastPanelDirectoryKey).toString(), path("documents"));
 }
 
 TEST_F(DocumentGroupTest, AboutPanelShowsItsWholeTitle) {
     DocumentWindow* window = group.newDocument();
-    QAction* about = window->menuBar()->actions().constFirst()->menu()->actions().constFirst();
-    ASSERT_EQ(about->text(), "About vistrels-tests");
+    QAction* about = menuNamed(*window->menuBar(), "Help")->actions().constLast();
+    ASSERT_EQ(shownText(*about), "About vistrels-tests");
     about->trigger();
     auto* panel = window->findChild<QDialog*>();
     ASSERT_NE(panel, nullptr);
@@ -388,17 +532,9 @@ TEST_F(DocumentGroupTest, EditMenuWorksOnTheFocusedTextField) {
     editor->field->setText(QStringLiteral("frame lines"));
     editor->field->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::hangTimeoutMs));
-    QMenu* edit = nullptr;
-    for (QAction* action : window->menuBar()->actions())
-        if (action->text() == "&Edit")
-            edit = action->menu();
+    QMenu* edit = menuNamed(*window->menuBar(), "Edit");
     ASSERT_NE(edit, nullptr);
-    const auto item = [&](const QString& title) -> QAction* {
-        for (QAction* action : edit->actions())
-            if (action->text() == title)
-                return action;
-        return nullptr;
-    };
+    const auto item = [&](const QString& title) { return menuItem(*edit, title); };
     QApplication::clipboard()->clear();
     item("Select All")->trigger();
     item("Copy")->trigger();

@@ -2,12 +2,16 @@
 
 #include <platform/CoreGraphics/PNGEncoder.h>
 #include <platform/CoreGraphics/PNGText.h>
+#include <platform/Foundation/ExpansionBudget.h>
 
 #include <QImage>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <algorithm>
+#include <map>
 
 using namespace platform;
 
@@ -82,8 +86,11 @@ TEST(PNGText, DamagedOrMissingTextReadsAsNone) {
         {"stream cut short",
          withChunkBeforeData(png, chunk("iTXt", head + compressed("some text").chopped(3))),
          std::nullopt},
-        {"beyond the limit",
-         withChunkBeforeData(png, chunk("iTXt", head + compressed(QByteArray(2000, 'x')))),
+        {"at the limit",
+         withChunkBeforeData(png, chunk("iTXt", head + compressed(QByteArray(1000, 'x')))),
+         QByteArray(1000, 'x')},
+        {"one over the limit",
+         withChunkBeforeData(png, chunk("iTXt", head + compressed(QByteArray(1001, 'x')))),
          std::nullopt},
         {"uncompressed",
          withChunkBeforeData(png, chunk("iTXt", keyword + QByteArray("\0\0\0en\0\0", 7) + "plain")),
@@ -104,4 +111,50 @@ TEST(PNGText, RefusesKeywordsPNGDoesNotAllowAndFilesThatAreNoPNG) {
     EXPECT_TRUE(pngAddingText(png, QByteArray(79, 'k'), "text"));
     EXPECT_FALSE(pngAddingText(png.left(png.indexOf("IDAT") - 4), keyword, "text"));
     EXPECT_FALSE(pngAddingText("not a picture", keyword, "text"));
+}
+
+namespace {
+
+QByteArray pngWithStream(const QByteArray& stream) {
+    return withChunkBeforeData(smallPNG(),
+                               chunk("iTXt", keyword + QByteArray("\0\1\0\0\0", 5) + stream));
+}
+
+} // namespace
+
+TEST(PNGText, CompressedTextIsReadAsFarAsItsSizeMayExpand) {
+    // Runs of spaces whose length follows what their compressed length admits, L -> budget(c(L)),
+    // until it settles within a compressed byte (64 bytes of text) of the limit: each length is
+    // read exactly when it is within the budget of its stream's length.
+    qsizetype length = 20 << 20;
+    std::map<qsizetype, bool> within; // text length -> within the budget of its stream
+    while (!within.contains(length)) {
+        const auto c = std::uint64_t(compressed(QByteArray(length, ' ')).size());
+        within[length] = std::uint64_t(length) <= expansionBudget(c);
+        length = qsizetype(expansionBudget(c));
+    }
+    ASSERT_GE(within.size(), 2u);
+    EXPECT_TRUE(std::any_of(within.begin(), within.end(), [](auto w) { return w.second; }));
+    for (const auto& [spaces, admitted] : within) {
+        SCOPED_TRACE(spaces);
+        const std::optional<QByteArray> text =
+            pngText(pngWithStream(compressed(QByteArray(spaces, ' '))), keyword);
+        EXPECT_EQ(text.has_value(), admitted);
+        EXPECT_EQ(text.value_or(QByteArray(spaces, ' ')), QByteArray(spaces, ' '));
+    }
+
+    // 50 KB that would inflate to 50 MB: refused once it passes the 20 MB its size admits.
+    EXPECT_EQ(pngText(pngWithStream(compressed(QByteArray(50 << 20, ' '))), keyword), std::nullopt);
+}
+
+TEST(PNGText, TextThatCompressesBeyondWhatAReaderTakesIsStored) {
+    // 20 MB of spaces would compress to 20 KB, which may expand to no more than 18 MB: the chunk
+    // holds the text uncompressed in its zlib stream and reads back. Ordinary text is compressed.
+    for (const QByteArray& text : {QByteArray(20 << 20, ' '), QByteArray(1 << 20, 'x')}) {
+        const std::optional<QByteArray> png = pngAddingText(smallPNG(), keyword, text);
+        ASSERT_TRUE(png);
+        const bool stored = png->size() > text.size();
+        EXPECT_EQ(stored, text.size() > (16 << 20));
+        EXPECT_EQ(pngText(*png, keyword), text);
+    }
 }

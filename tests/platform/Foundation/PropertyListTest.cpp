@@ -1,5 +1,6 @@
 #include "Python.h"
 
+#include <platform/Foundation/ExpansionBudget.h>
 #include <platform/Foundation/PropertyList.h>
 
 #include <QRandomGenerator>
@@ -21,6 +22,9 @@ QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0
 }
 
 constexpr double inf = std::numeric_limits<double>::infinity();
+
+// The deepest nesting a property list holds: its top value and 512 levels below it.
+constexpr int maxDepthArrays = 513;
 
 // The same document as `interopObject` builds with plistlib, in the same order.
 Value interopDocument() {
@@ -244,50 +248,58 @@ TEST(PropertyList, WritesWhatPlistlibWritesByteForByte) {
 
 TEST(PropertyList, RoundTripsKeepEveryBitAndEveryCodeUnit) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const QString surrogates =
-        QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00) + QChar(0xDBFF);
+    const QString pair = QStringLiteral("a") + QChar(0xD83D) + QChar(0xDE00) + QStringLiteral("b");
     struct Case {
         const char* name;
         Value value;
-        bool xml; // whether XML can carry it too
+        std::optional<Value> xml; // what XML gives back; none where it cannot carry the value
     };
+    auto same = [](const Value& v) { return std::optional<Value>(v); };
+    // Dates in fractions of a second: binary keeps the fraction, XML the whole second they fall in.
+    auto second = [](double seconds) { return std::optional<Value>(Value::date(seconds)); };
     const std::vector<Case> cases = {
-        {"negative zero", Value(-0.0), true},
-        {"nan", Value(nan), true},
-        {"subnormal", Value(5e-324), true},
-        {"largest unsigned", Value(std::numeric_limits<std::uint64_t>::max()), true},
-        {"smallest signed", Value(std::numeric_limits<std::int64_t>::min()), true},
-        {"quarter second", Value::date(0.25), true},
-        {"quarter second before 2001", Value::date(-0.25), true},
-        {"last microsecond of a day", Value::date(86399.999999), true},
-        {"a tiny bit before 2001", Value::date(-1e-300), true},
-        {"year 1 and a half second", Value::date(-63113903999.5), true},
-        {"a second fraction no decimal holds", Value::date(762566398.1234567), true},
-        {"285,000 years ahead", Value::date(9e12), true},
-        {"285,000 years back", Value::date(-9e12), true},
+        {"negative zero", Value(-0.0), same(Value(-0.0))},
+        {"nan", Value(nan), same(Value(nan))},
+        {"subnormal", Value(5e-324), same(Value(5e-324))},
+        {"largest unsigned", Value(std::numeric_limits<std::uint64_t>::max()),
+         same(Value(std::numeric_limits<std::uint64_t>::max()))},
+        {"smallest signed", Value(std::numeric_limits<std::int64_t>::min()),
+         same(Value(std::numeric_limits<std::int64_t>::min()))},
+        {"quarter second", Value::date(0.25), second(0)},
+        {"quarter second before 2001", Value::date(-0.25), second(-1)},
+        {"last microsecond of a day", Value::date(86399.999999), second(86399)},
+        {"a tiny bit before 2001", Value::date(-1e-300), second(-1)},
+        {"year 1 and a half second", Value::date(-63113903999.5), second(-63113904000)},
+        {"a second fraction no decimal holds", Value::date(762566398.1234567), second(762566398)},
+        {"285,000 years ahead", Value::date(9e12), second(9e12)},
+        {"285,000 years back", Value::date(-9e12), second(-9e12)},
         {"leading byte-order mark",
-         Value(Dictionary({{QStringLiteral("\uFEFFk"), Value(QStringLiteral("\uFEFFv"))}})), true},
-        {"carriage returns", Value(QStringLiteral("a\r\nb\rc\n")), true},
-        {"white space only", Value(QStringLiteral("  \n\t ")), true},
-        {"markup", Value(QStringLiteral("]]> <![CDATA[ &amp; \"'")), true},
-        {"unpaired surrogates", Value(surrogates), false},
-        {"null and control characters", Value(QString::fromUtf16(u"\0nul\x01\x1f\x7f", 7)), false},
-        {"reversed byte-order mark", Value(QString(QChar(0xFFFE))), false},
+         Value(Dictionary({{QStringLiteral("\uFEFFk"), Value(QStringLiteral("\uFEFFv"))}})),
+         same(Value(Dictionary({{QStringLiteral("\uFEFFk"), Value(QStringLiteral("\uFEFFv"))}})))},
+        {"carriage returns", Value(QStringLiteral("a\r\nb\rc\n")),
+         same(Value(QStringLiteral("a\r\nb\rc\n")))},
+        {"white space only", Value(QStringLiteral("  \n\t ")),
+         same(Value(QStringLiteral("  \n\t ")))},
+        {"markup", Value(QStringLiteral("]]> <![CDATA[ &amp; \"'")),
+         same(Value(QStringLiteral("]]> <![CDATA[ &amp; \"'")))},
+        {"surrogate pair", Value(pair), same(Value(pair))},
+        {"null and control characters", Value(QString::fromUtf16(u"\0nul\x01\x1f\x7f", 7)),
+         std::nullopt},
+        {"reversed byte-order mark", Value(QString(QChar(0xFFFE))), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (auto format : {plist::Format::binary, plist::Format::xml}) {
-            if (format == plist::Format::xml && !c.xml) {
-                EXPECT_THROW(plist::serialize(c.value, format), EncodingError);
-                continue;
-            }
-            const Value back = plist::parse(plist::serialize(c.value, format));
-            EXPECT_TRUE(identical(back, c.value)) << int(format);
+        EXPECT_TRUE(
+            identical(plist::parse(plist::serialize(c.value, plist::Format::binary)), c.value));
+        if (!c.xml) {
+            EXPECT_THROW(plist::serialize(c.value, plist::Format::xml), EncodingError);
+            continue;
         }
+        EXPECT_TRUE(identical(plist::parse(plist::serialize(c.value, plist::Format::xml)), *c.xml));
     }
 }
 
-TEST(PropertyList, DatesKeepTheirFractionsInBothFormsAndPlistlibAgrees) {
+TEST(PropertyList, XmlDatesAreWholeSecondsThatPlistlibReadsAndBinaryKeepsFractions) {
     // plistlib's binary dates carry microseconds; we read them, write them, and it reads them
     // back unchanged.
     const QString object =
@@ -300,14 +312,17 @@ TEST(PropertyList, DatesKeepTheirFractionsInBothFormsAndPlistlibAgrees) {
     EXPECT_EQ(read.toArray()[0].toDate(), utc(2024, 2, 29, 23, 59, 58, 123));
     expectPythonReads(plist::serialize(read, plist::Format::binary), object);
 
-    // XML writes the fraction a date holds, and whole seconds as other writers do.
+    // XML holds the whole seconds, which plistlib reads (it refuses fractions).
     const QByteArray xml = plist::serialize(read, plist::Format::xml);
-    EXPECT_TRUE(xml.contains("<date>2024-02-29T23:59:58.123456Z</date>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<date>2024-02-29T23:59:58Z</date>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<date>1850-07-01T00:00:00Z</date>")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<date>2999-01-01T01:01:01Z</date>")) << xml.toStdString();
-    EXPECT_TRUE(identical(plist::parse(xml), read));
-    EXPECT_EQ(plist::serialize(Value(Value::Array{Value::date(-0.25)}), plist::Format::xml)
-                  .contains("<date>2000-12-31T23:59:59.75Z</date>"),
-              true);
+    expectPythonReads(xml, QStringLiteral("import datetime\n"
+                                          "doc = [datetime.datetime(2024, 2, 29, 23, 59, 58),\n"
+                                          "       datetime.datetime(1850, 7, 1, 0, 0, 0),\n"
+                                          "       datetime.datetime(2999, 1, 1, 1, 1, 1)]\n"));
+    EXPECT_TRUE(plist::serialize(Value(Value::Array{Value::date(-0.25)}), plist::Format::xml)
+                    .contains("<date>2000-12-31T23:59:59Z</date>"));
 }
 
 TEST(PropertyList, XmlWithAByteOrderMarkReads) {
@@ -458,7 +473,15 @@ TEST(PropertyList, ValuesAPropertyListCannotHoldAreEncodingErrors) {
          Value(Dictionary({{QString(QChar(0)), Value(1)}})),
          {CodingKey::key(QString(QChar(0)))},
          false},
-        {"unpaired surrogate in XML", Value(QString(QChar(0xDC00))), {}, false},
+        {"lone low surrogate", Value(QString(QChar(0xDC00))), {}, true},
+        {"high surrogate at the end of a key",
+         Value(Dictionary({{QStringLiteral("k") + QChar(0xD800), Value(1)}})),
+         {CodingKey::key(QStringLiteral("k") + QChar(0xD800))},
+         true},
+        {"high surrogate before another",
+         Value(Value::Array{Value(QString(QChar(0xDBFF)) + QChar(0xD800) + QChar(0xDC00))}),
+         {CodingKey::index(0)},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -571,6 +594,13 @@ TEST(PropertyList, HostileBytesAreDataCorrupted) {
         {"real of 2 bytes", bplist({QByteArray("\x21\x00\x00", 3)})},
         {"date of NaN", bplist({QByteArray("\x33\x7F\xF8\x00\x00\x00\x00\x00\x00", 9)})},
         {"date of 10^13 seconds", bplist({QByteArray("\x33", 1) + be64(0x42A2309CE5400000)})},
+        {"byte above 127 in ASCII text", bplist({QByteArray("\x53"
+                                                            "ab\xFF",
+                                                            4)})},
+        {"lone high surrogate", bplist({QByteArray("\x62\x00\x61\xD8\x00", 5)})},
+        {"low surrogate before a high one", bplist({QByteArray("\x62\xDC\x00\xD8\x00", 5)})},
+        {"lone surrogate in a key", bplist({QByteArray("\xD1", 1) + ref(1) + ref(2),
+                                            QByteArray("\x61\xDB\xFF", 3), QByteArray("\x09", 1)})},
         {"XML nested too deep",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" +
              QByteArray("<array>").repeated(100000)},
@@ -608,14 +638,145 @@ TEST(PropertyList, SharedReferencesCannotExpandBeyondABoundedMemory) {
     }
     // The files themselves take a few megabytes; nothing near their expansion was allocated.
     EXPECT_LT(peakResidentKilobytes() - before, 200 * 1024);
+}
 
-    // A document of our own that shares a dictionary 100,000 times is well within the bound.
-    const Value colour(Dictionary({{QStringLiteral("red"), Value(1.0)},
-                                   {QStringLiteral("green"), Value(0.5)},
-                                   {QStringLiteral("blue"), Value(0.25)},
-                                   {QStringLiteral("alpha"), Value(1.0)}}));
-    const Value shared(Value::Array(100000, colour));
-    EXPECT_EQ(plist::parse(plist::serialize(shared, plist::Format::binary)), shared);
+TEST(PropertyList, SharedReferencesAreReadUpToTheBudgetOfTheFilesSize) {
+    // An array of m references to one array [true], and a data object, a text and padding to
+    // tune the file to a decoded size of exactly the budget of its size; then one unit over,
+    // with the 1-byte data swapped for a 1-character text of the same size.
+    struct Layout {
+        std::uint32_t m, padding, text;
+        QByteArray bytes(bool oneOver) const {
+            return bplist(
+                {arrayMarker(m + 3) + QByteArray(int(m), '\1') + "\2\3\4",
+                 QByteArray("\xA1\x05", 2),
+                 oneOver ? QByteArray("\x51x", 2) : QByteArray("\x41x", 2),
+                 QByteArray("\x4F\x12", 2) + ref(padding, 4) + QByteArray(int(padding), 'p'),
+                 char(0x50 | text) + QByteArray(int(text), 't'), QByteArray("\x09", 1)},
+                0, std::nullopt, 1);
+        }
+        // As the reader counts it: 32 bytes for the top value and for each element of an
+        // array, 48 more for each allocation, two bytes a character of text.
+        std::uint64_t decoded() const {
+            const auto allocation = [](std::uint64_t n) { return n == 0 ? 0 : n + 48; };
+            return 32 + allocation(32 * (m + 3)) + m * allocation(32) + allocation(1) +
+                   allocation(padding) + allocation(2 * text);
+        }
+    };
+    std::optional<Layout> atLimit;
+    for (std::uint32_t text = 0; text < 15 && !atLimit; ++text)
+        for (std::uint32_t padding = 15; padding < 15 + 48 && !atLimit; ++padding) {
+            const Layout few{16, padding, text};
+            const std::uint64_t room =
+                expansionBudget(std::uint64_t(few.bytes(false).size())) - few.decoded();
+            if (room % 48 == 0) // each reference adds 112 bytes once read and 64 of budget
+                atLimit = Layout{few.m + std::uint32_t(room / 48), padding, text};
+        }
+    ASSERT_TRUE(atLimit);
+    const QByteArray limit = atLimit->bytes(false);
+    ASSERT_EQ(atLimit->decoded(), expansionBudget(std::uint64_t(limit.size())));
+    const Value read = plist::parse(limit);
+    EXPECT_EQ(read.toArray().size(), atLimit->m + 3);
+    EXPECT_EQ(read.toArray()[0], Value(Value::Array{Value(true)}));
+    try {
+        plist::parse(atLimit->bytes(true));
+        ADD_FAILURE() << "one byte over the budget was read";
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.context().underlyingError->localizedDescription(),
+                  QStringLiteral("The property list would take more than %1 MB of memory once "
+                                 "read, the most a property list of %2 bytes may take.")
+                      .arg(expansionBudget(std::uint64_t(limit.size())) >> 20)
+                      .arg(limit.size()));
+    }
+}
+
+TEST(PropertyList, EqualArraysAndDictionariesAreSharedOnlyAsFarAsTheyReadBack) {
+    // n references to one array of 1 000 values. Each copy takes 32 048 bytes once read (32 a
+    // value, 48 for the allocation) and 32 in the outer array, which itself takes 48 more and
+    // the top value 32; the shared form grows by one reference byte for each. It is written as
+    // long as that is within the budget of its size, and beyond, each copy is written out.
+    const Value thousand(Value::Array(1000, Value(true)));
+    auto write = [&](std::uint64_t n) {
+        return plist::serialize(Value(Value::Array(std::size_t(n), thousand)),
+                                plist::Format::binary);
+    };
+    const std::uint64_t fixedBytes = std::uint64_t(write(300).size()) - 300;
+    auto decoded = [](std::uint64_t n) { return 80 + 32080 * n; };
+    std::uint64_t last = 300; // the most references shared
+    while (decoded(last + 1) <= expansionBudget(fixedBytes + last + 1))
+        ++last;
+    ASSERT_GT(last, 300u);
+    const QByteArray atLimit = write(last);
+    EXPECT_EQ(std::uint64_t(atLimit.size()), fixedBytes + last);
+    const QByteArray beyond = write(last + 1);
+    EXPECT_GT(beyond.size(), 1000 * qsizetype(last));
+    for (const QByteArray& bytes : {atLimit, beyond}) {
+        const Value read = plist::parse(bytes);
+        ASSERT_FALSE(read.toArray().empty());
+        EXPECT_EQ(read.toArray().back(), thousand);
+    }
+    EXPECT_EQ(plist::parse(beyond).toArray().size(), last + 1);
+    // Python reads the copies as it reads the shared form.
+    expectPythonReads(beyond, QStringLiteral("doc = [[True] * 1000] * %1").arg(last + 1));
+}
+
+TEST(PropertyList, BothFormsHoldTheSameNesting) {
+    // 513 arrays, each in the one before: the deepest value both writers write and both readers
+    // read; one more and all four refuse it.
+    auto nested = [](int arrays) {
+        Value value = Value(Value::Array{});
+        for (int i = 1; i < arrays; ++i)
+            value = Value(Value::Array{value});
+        return value;
+    };
+    for (auto format : {plist::Format::binary, plist::Format::xml}) {
+        SCOPED_TRACE(int(format));
+        const Value deepest = nested(maxDepthArrays);
+        EXPECT_EQ(plist::parse(plist::serialize(deepest, format)), deepest);
+        EXPECT_THROW(plist::serialize(nested(maxDepthArrays + 1), format), EncodingError);
+    }
+    std::vector<QByteArray> chain; // 514 arrays
+    for (int i = 0; i < maxDepthArrays; ++i)
+        chain.push_back(QByteArray("\xA1", 1) + ref(std::uint16_t(i + 1)));
+    chain.push_back(QByteArray("\xA0", 1));
+    expectNotAPropertyList(bplist(chain));
+    expectNotAPropertyList(xmlDocument(QByteArray("<array>").repeated(maxDepthArrays + 1) +
+                                       QByteArray("</array>").repeated(maxDepthArrays + 1)));
+    chain.erase(chain.begin());
+    EXPECT_NO_THROW(plist::parse(bplist(chain)));
+    EXPECT_NO_THROW(plist::parse(xmlDocument(QByteArray("<array>").repeated(maxDepthArrays) +
+                                             QByteArray("</array>").repeated(maxDepthArrays))));
+}
+
+TEST(PropertyList, SizeErrorsSayWhichValueAndWhatRange) {
+    const std::vector<std::pair<QByteArray, QStringList>> cases = {
+        {bplist({QByteArray("\xAF\x13\x10\x00\x00\x00\x00\x00\x00\x00", 10) + ref(0)}),
+         {"element count (1152921504606846976 at byte 8", "at most 1 fit"}},
+        {bplist({QByteArray("\x15", 1) + QByteArray(32, '\1')}),
+         {"integer size (2^5 bytes at byte 8", "1, 2, 4, 8 or 16"}},
+        {bplist({QByteArray("\x21\x00\x00", 3)}), {"real size (2^1 bytes", "4 or 8"}},
+        {bplist({QByteArray("\x09", 1)}, 0, 1000), {"offset table (1000 offsets of 4 bytes"}},
+        {bplist({QByteArray("\x09", 1)}, 5), {"top object (5) or object count (1)"}},
+        {bplist({QByteArray("\xA1", 1) + ref(9)}),
+         {"object reference (9, where the objects are numbered from 0 to 0)"}},
+        {bplist({QByteArray("\x53"
+                            "ab\xFF",
+                            4)}),
+         {"ASCII string (byte 11 is 0xFF"}},
+        {bplist({QByteArray("\x62\x00\x61\xD8\x00", 5)}),
+         {"UTF-16 string (the surrogate U+D800 at byte 11 is not one of a pair)"}},
+    };
+    for (const auto& [bytes, mentions] : cases) {
+        try {
+            plist::parse(bytes);
+            ADD_FAILURE() << "read " << mentions.join(' ').toStdString();
+        } catch (const DecodingError& e) {
+            // The failure reason an alert shows.
+            const QString reason = e.failureReason().value_or(QString());
+            for (const QString& mention : mentions)
+                EXPECT_TRUE(reason.contains(mention)) << reason.toStdString();
+        }
+    }
 }
 
 TEST(PropertyList, MutatedAndTruncatedInputsNeverCrash) {

@@ -1,10 +1,10 @@
-#include "FunctionProvider.h"
 #include "HangTimeout.h"
 
 #include <platform/QuickLook/QLPreviewProvider.h>
 
 #include <gtest/gtest.h>
 
+#include <FunctionProvider.h>
 #include <atomic>
 #include <chrono>
 #include <future>

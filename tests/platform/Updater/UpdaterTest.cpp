@@ -227,6 +227,31 @@ TEST_F(UpdaterTest, FoundUpdateOpensItsPagesInTheBrowser) {
     EXPECT_EQ(browser.urls().last(), QUrl("https://www.quillon.example/vistrels/download"));
 }
 
+// Without a browser (the test platform has none), the page that did not open is named.
+TEST_F(UpdaterTest, ADownloadPageThatCannotOpenIsNamedInAnAlert) {
+    const QString page = QStringLiteral("https://www.quillon.example/vistrels/download");
+    auto updater = makeUpdater("/newer.xml");
+    check(*updater, true);
+    QMessageBox* box = testsupport::waitForMessageBox();
+    ASSERT_TRUE(box);
+    QAbstractButton* open = testsupport::buttonWithText(*box, QStringLiteral("Open Download Page"));
+    ASSERT_TRUE(open);
+    open->click();
+    QApplication::processEvents();
+    QMessageBox* alert = testsupport::waitForMessageBox();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->text().contains(page)) << alert->text().toStdString();
+    testsupport::closeMessageBoxes();
+
+    // Also when it was to open without asking.
+    updater->setAutomaticallyDownloadsUpdates(true);
+    check(*updater, true);
+    alert = testsupport::waitForMessageBox();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->text().contains(page)) << alert->text().toStdString();
+    testsupport::closeMessageBoxes();
+}
+
 TEST_F(UpdaterTest, BackgroundCheckShowsOnlyAFoundUpdateAndLogsFailures) {
     auto updater = makeUpdater("/missing.xml");
     QStringList warnings;

@@ -1,24 +1,32 @@
-#include "FunctionProvider.h"
-
+#include <overlay/OverlayGen.h>
 #include <platform/CoreGraphics/CGContext.h>
+#include <platform/Foundation/FileDescriptor.h>
+#include <platform/Foundation/PropertyList.h>
 #include <platform/QuickLook/QLPreviewProvider.h>
-#include <platform/QuickLook/ThumbnailHost.h>
+#include <preview/PreviewProvider.h>
+#include <preview/ThumbnailHost.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <FunctionProvider.h>
 #include <Python.h>
 #include <atomic>
-#include <chrono>
 #include <cmath>
+#include <fcntl.h>
+#include <latch>
 #include <limits>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace platform;
+using preview::ThumbnailError;
+using preview::ThumbnailHost;
 
 namespace {
 
@@ -88,23 +96,59 @@ TEST(ThumbnailHost, DrawsTheReplyScaledCentredAndYDown) {
         }
 }
 
-TEST(ThumbnailHost, DrawingsTakeTurns) {
-    std::atomic<int> inside{0}, most{0};
-    auto drawing = [&](CGContext&, QLPreviewReply&) {
-        most = std::max(most.load(), ++inside);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        --inside;
+TEST(ThumbnailHost, DrawsOverlaysOnSeveralThreadsAtOnceAsEachAlone) {
+    // Overlays of different sizes and frame lines, decoded and drawn on several threads at once
+    // many times over: each thumbnail comes out as it does drawn alone, with no size or frame
+    // line of another overlay in it.
+    using overlay::AspectRatio;
+    using overlay::GridType;
+    using pictor::Color;
+    AspectRatio nested(3, 2, Color(0, 0, 1, 1), Color::clear(), 30, GridType::pixels(700),
+                       GridType::none(), std::vector<AspectRatio>{});
+    nested.children->push_back(AspectRatio(1, 1, Color(1, 0, 0, 1), Color(0, 1, 0, 0.25), 20,
+                                           GridType::none(), GridType::divisor(3), std::nullopt));
+    const AspectRatio wide(16, 9, Color(0, 0.5, 0, 1), Color::clear(), 10, GridType::divisor(4),
+                           GridType::pixels(90), std::nullopt);
+    const overlay::OverlayGen overlays[] = {
+        {3000, 2000, 0, Color::clear(), {nested}},
+        {2000, 3000, 50, Color(1, 1, 1, 1), {wide, nested}},
+        {500, 500, 0, Color(0, 0, 0, 0.5), {wide}},
+        {6000, 1000, 20, Color::clear(), {AspectRatio::defaultRatio(), wide}},
     };
+    const QString dir = testsupport::temporaryDirectory();
+    std::vector<QUrl> files;
+    std::vector<QImage> alone;
+    preview::PreviewProvider provider;
+    const auto thumbnail = [&](const QUrl& url) {
+        QLPreviewReply reply = provider.providePreview(QLFilePreviewRequest(url));
+        return ThumbnailHost::drawThumbnail(reply, 256)->bitmap()->copy();
+    };
+    for (const overlay::OverlayGen& overlay : overlays) {
+        const QString path = dir + QStringLiteral("/%1.vistrel").arg(files.size());
+        writeFile(path, PropertyListEncoder().encode(overlay));
+        files.push_back(QUrl::fromLocalFile(path));
+        alone.push_back(thumbnail(files.back()));
+    }
+
+    constexpr int threadCount = 8, rounds = 12;
+    std::latch start(threadCount);
+    std::atomic<int> drawn{0}, differing{0};
     std::vector<std::thread> threads;
-    threads.reserve(4);
-    for (int i = 0; i < 4; ++i)
-        threads.emplace_back([&] {
-            QLPreviewReply reply({10, 10}, false, drawing);
-            ThumbnailHost::drawThumbnail(reply, 16);
+    threads.reserve(threadCount);
+    for (int t = 0; t < threadCount; ++t)
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int round = 0; round < rounds; ++round) {
+                const std::size_t i = std::size_t(t + round) % files.size();
+                if (thumbnail(files[i]) != alone[i])
+                    ++differing;
+                ++drawn;
+            }
         });
     for (std::thread& t : threads)
         t.join();
-    EXPECT_EQ(most, 1);
+    EXPECT_EQ(drawn, threadCount * rounds);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(ThumbnailHost, ReadsSizeInputAndOutput) {
@@ -199,6 +243,44 @@ TEST(ThumbnailHost, WritesThePictureOnlyWhenEverythingWorked) {
         ThumbnailHost failing(provider);
         EXPECT_EQ(failing.run({"-s", "64", input, f.output}), ThumbnailHost::failure) << f.name;
         EXPECT_FALSE(QFile::exists(f.output)) << f.name;
+    }
+}
+
+TEST(ThumbnailHost, WritesIntoTheCallersOutputFileInPlace) {
+    // A file manager makes the output file, keeps it open, and reads the picture back through
+    // its own descriptor once the thumbnailer has ended.
+    const QString dir = testsupport::temporaryDirectory();
+    const QString input = writeFile(dir + "/doc.vistrel", "any");
+    const QString output = writeFile(dir + "/held.png", {});
+    const FileDescriptor held(::open(QFile::encodeName(output).constData(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(held);
+    FunctionProvider good([](const QLFilePreviewRequest&) { return bandReply(); });
+    ThumbnailHost host(good);
+    // A larger picture first: the smaller one written after it leaves nothing of it behind.
+    for (const auto& [size, expected] : {std::pair{"256", QSize(256, 128)}, {"16", QSize(16, 8)}}) {
+        ASSERT_EQ(host.run({"-s", size, input, output}), ThumbnailHost::success) << size;
+        ASSERT_EQ(::lseek(held.get(), 0, SEEK_SET), 0);
+        const ReadResult read = readAll(held.get());
+        ASSERT_EQ(read.error, 0);
+        EXPECT_EQ(QImage::fromData(read.bytes, "PNG").size(), expected) << size;
+        EXPECT_EQ(read.bytes.size(), QFileInfo(output).size()) << size;
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"doc.vistrel", "held.png"}));
+
+    // A caller's file stays when no thumbnail could be made; a pipe or a folder as the output is
+    // refused at once, without waiting for a reader.
+    FunctionProvider failing(
+        [](const QLFilePreviewRequest&) -> QLPreviewReply { throw std::runtime_error("no"); });
+    ThumbnailHost failingHost(failing);
+    EXPECT_EQ(failingHost.run({"-s", "64", input, output}), ThumbnailHost::failure);
+    EXPECT_TRUE(QFile::exists(output));
+    const QString fifo = dir + "/pipe.png";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, dir}) {
+        EXPECT_EQ(host.run({"-s", "64", input, path}), ThumbnailHost::failure)
+            << path.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(path));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "ThumbnailHost.h"
 
-#include "QLPreviewProvider.h"
-
 #include <platform/CoreGraphics/CGContext.h>
 #include <platform/CoreGraphics/PNGEncoder.h>
 #include <platform/Foundation/Coding.h>
+#include <platform/Foundation/FileDescriptor.h>
 #include <platform/Foundation/FileWrapper.h>
+#include <platform/QuickLook/QLPreviewProvider.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,13 +14,20 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <future>
-#include <mutex>
 #include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-namespace platform {
+namespace preview {
+
+using platform::CGContext;
+using platform::CGSize;
+using platform::QLFilePreviewRequest;
+using platform::QLPreviewReply;
 
 namespace {
 
@@ -36,7 +43,7 @@ QString oneLine(QString text) {
 QString reasonOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
-    } catch (const DecodingError& e) {
+    } catch (const platform::DecodingError& e) {
         QString detail = e.debugDescription();
         if (const auto& underlying = e.context().underlyingError)
             detail += u' ' + underlying->localizedDescription();
@@ -44,7 +51,7 @@ QString reasonOf(const std::exception_ptr& error) {
             detail += QStringLiteral(" At “%1”.").arg(codingPathText(e.codingPath()));
         return detail.isEmpty() ? e.localizedDescription()
                                 : QStringLiteral("%1 (%2)").arg(e.localizedDescription(), detail);
-    } catch (const Error& e) {
+    } catch (const platform::Error& e) {
         QString text = e.localizedDescription();
         if (const auto reason = e.failureReason(); reason && !reason->isEmpty())
             text += QStringLiteral(" (%1)").arg(*reason);
@@ -56,11 +63,6 @@ QString reasonOf(const std::exception_ptr& error) {
     } catch (...) {
         return QStringLiteral("The preview failed for an unknown reason.");
     }
-}
-
-std::mutex& drawingLock() {
-    static std::mutex lock;
-    return lock;
 }
 
 // Refuses, before anything is read, what no document can be: a device, a pipe (reading it could
@@ -79,6 +81,48 @@ void checkFile(const QString& path) {
             QStringLiteral("The file is too large to preview (%1 bytes; at most %2).")
                 .arg(st.st_size)
                 .arg(ThumbnailHost::maximumFileSize));
+}
+
+[[noreturn]] void cannotSave(const QString& path, int error) {
+    const QFileInfo info(path);
+    throw platform::FileWrapperError(
+        QStringLiteral("The file “%1” couldn’t be saved.").arg(info.fileName()),
+        QStringLiteral("%1: %2.").arg(info.absolutePath(),
+                                      QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// The caller owns OUTPUT and may hold it open: tumbler makes the file, runs the thumbnailer and
+// reads the picture back through its own descriptor. So the picture goes into that very file,
+// truncated and written in place, never renamed over it. A file this program made is removed
+// again when the write fails; a caller's file is left empty, never holding part of a picture. A
+// cache entry read back at once: not flushed to the disk, which would cost more than the drawing.
+void writeOutput(const QString& path, const QByteArray& png) {
+    const QByteArray native = QFile::encodeName(path);
+    bool created = true;
+    platform::FileDescriptor fd(
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(0666)));
+    if (!fd && errno == EEXIST) {
+        created = false;
+        // Not blocking: a pipe without a reader would wait forever.
+        fd.reset(::open(native.constData(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC));
+    }
+    if (!fd)
+        cannotSave(path, errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw ThumbnailError(QStringLiteral("The output is not a regular file."));
+    int error = 0;
+    if (!platform::writeAll(fd.get(), png))
+        error = errno;
+    if (error != 0 && !created)
+        static_cast<void>(::ftruncate(fd.get(), 0));
+    if (const int closing = fd.close(); error == 0)
+        error = closing;
+    if (error == 0)
+        return;
+    if (created)
+        ::unlink(native.constData());
+    cannotSave(path, error);
 }
 
 } // namespace
@@ -137,9 +181,7 @@ ThumbnailHost::ExitCode ThumbnailHost::run() {
         checkFile(file);
         const QByteArray png = requestThumbnail(url);
         file = output_;
-        // A thumbnail is a cache entry the file manager reads back at once: atomic, but not
-        // flushed to the disk, which would cost more than the whole drawing.
-        platform::writeAtomically(output_, png, {}, platform::Durability::cached);
+        writeOutput(output_, png);
     } catch (...) {
         printError(file, reasonOf(std::current_exception()));
         return failure;
@@ -162,7 +204,7 @@ QByteArray ThumbnailHost::requestThumbnail(const QUrl& url) const {
                 if (!reply)
                     throw ThumbnailError(QStringLiteral("The preview gave no reply."));
                 const std::unique_ptr<CGContext> context = drawThumbnail(*reply, size);
-                auto png = encodePNG(*context->bitmap());
+                auto png = platform::encodePNG(*context->bitmap());
                 if (!png)
                     throw ThumbnailError(
                         QStringLiteral("The thumbnail could not be encoded as PNG."));
@@ -219,7 +261,10 @@ QSize ThumbnailHost::fittedSize(CGSize contextSize, int size) {
     const double w = contextSize.width, h = contextSize.height;
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h))
         throw ThumbnailError(
-            QStringLiteral("The overlay's size %1 × %2 cannot be drawn.").arg(w).arg(h));
+            QStringLiteral("The overlay's size %1 × %2 cannot be drawn: its width and height "
+                           "must be finite numbers above 0.")
+                .arg(w)
+                .arg(h));
     const double scale = std::min(size / w, size / h);
     const auto side = [&](double length) {
         const double pixels = std::round(length * scale);
@@ -244,12 +289,8 @@ std::unique_ptr<CGContext> ThumbnailHost::drawThumbnail(QLPreviewReply& reply, i
     context->translateCTM((pixels.width() - contextSize.width * scale) / 2,
                           (height - contextSize.height * scale) / 2);
     context->scaleCTM(scale, scale);
-    {
-        // Drawing builds the overlay's sketch with process-wide state: one at a time.
-        std::lock_guard guard(drawingLock());
-        reply.draw(*context);
-    }
+    reply.draw(*context);
     return context;
 }
 
-} // namespace platform
+} // namespace preview

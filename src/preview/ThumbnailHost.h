@@ -12,13 +12,15 @@
 #include <memory>
 
 namespace platform {
-
 class CGContext;
 class QLPreviewProvider;
 class QLPreviewReply;
+} // namespace preview
+
+namespace preview {
 
 // Why a thumbnail could not be made: a text for the file's line on standard error.
-class ThumbnailError : public Error {
+class ThumbnailError : public platform::Error {
 public:
     explicit ThumbnailError(QString reason) : reason_(std::move(reason)) {}
     std::optional<QString> errorDescription() const override { return reason_; }
@@ -30,8 +32,9 @@ private:
 // A freedesktop thumbnailer around a preview provider: "-s SIZE INPUT OUTPUT", where INPUT is a
 // path or a file URI. It asks the provider for the input's reply, draws the reply fitted into
 // SIZE × SIZE with its proportions kept and y pointing down (as exported pictures are), and
-// writes the PNG atomically. A failure prints one line naming the file and the reason, and
-// leaves no output file.
+// writes the PNG into OUTPUT in place: the caller owns that file and may hold it open. A failure
+// prints one line naming the file and the reason, and leaves no output file that this program
+// made (a caller's file is left empty).
 class ThumbnailHost {
 public:
     // Thumbnails are small pictures; freedesktop sizes go up to 1024.
@@ -44,7 +47,7 @@ public:
 
     enum ExitCode { success = 0, failure = 1, usage = 2 };
 
-    explicit ThumbnailHost(QLPreviewProvider& provider) : provider_(provider) {}
+    explicit ThumbnailHost(platform::QLPreviewProvider& provider) : provider_(provider) {}
 
     void setProgramName(const QString& name) { programName_ = name; }
     void setSize(int size) { size_ = size; }
@@ -66,27 +69,27 @@ public:
     static QUrl inputURL(const QString& input);
     // The picture size of a reply of `contextSize` fitted into size × size, each side at least
     // one pixel. Throws ThumbnailError when a side is not a positive finite number.
-    static QSize fittedSize(CGSize contextSize, int size);
+    static QSize fittedSize(platform::CGSize contextSize, int size);
     // Bounds the data memory of this process to processDataLimit, so that a hostile document
     // (property lists can share one object many times over) ends in a clean error when an
     // allocation fails, instead of taking the machine's memory. Not in sanitizer builds, whose
     // shadow memory needs more. False when the limit could not be set.
     static bool limitProcessMemory();
     // A new bitmap context of fittedSize with the reply drawn in, scaled and centred, y down.
-    // Drawings of all hosts in the process take turns. Throws ThumbnailError or what the
-    // reply's drawing throws.
-    static std::unique_ptr<CGContext> drawThumbnail(QLPreviewReply& reply, int size);
+    // Throws ThumbnailError or what the reply's drawing throws.
+    static std::unique_ptr<platform::CGContext> drawThumbnail(platform::QLPreviewReply& reply,
+                                                              int size);
 
 private:
     // The provider's reply for the file, drawn and encoded as PNG.
     QByteArray requestThumbnail(const QUrl& url) const;
     void printError(const QString& file, const QString& reason) const;
 
-    QLPreviewProvider& provider_;
+    platform::QLPreviewProvider& provider_;
     QString programName_ = QStringLiteral("thumbnailer");
     int size_ = 0;
     QString input_;
     QString output_;
 };
 
-} // namespace platform
+} // namespace preview
