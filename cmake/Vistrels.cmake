@@ -34,10 +34,12 @@ function(vistrels_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock vistrels::testmain)
   vistrels_defaults(${name})
+  # The bounds only catch hangs: listing the tests runs while the machine is busy building, and
+  # a sanitizer build on two busy cores takes minutes for the longest tests.
   gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 300
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               TIMEOUT 300)
+               TIMEOUT 1200)
 endfunction()
 
 # Copies a folder of resources into the build tree's resource folder and installs it.

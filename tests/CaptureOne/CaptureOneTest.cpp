@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "ScriptingTestSupport.h"
 
 #include <CaptureOne/AppleScriptBridge.h>
@@ -201,7 +202,7 @@ public:
     }
     QProcess& run(const QStringList& runningIdentifiers) {
         process_.start(program_, runningIdentifiers);
-        EXPECT_TRUE(process_.waitForFinished(60000));
+        EXPECT_TRUE(process_.waitForFinished(testsupport::hangTimeoutMs));
         return process_;
     }
 

@@ -325,7 +325,7 @@ TEST(ContactFormViewController, ReplyDecidesBetweenThanksAndFailure) {
         form.send();
 
         // Fifty hops of the redirect loop take a while on a busy machine.
-        QMessageBox* box = testsupport::waitForMessageBox(60000);
+        QMessageBox* box = testsupport::waitForMessageBox();
         ASSERT_FALSE(server.requests().isEmpty());
         const LoopbackServer::Request& request = server.requests().first();
         EXPECT_EQ(request.method, QByteArray("GET"));

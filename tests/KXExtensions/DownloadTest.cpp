@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "Python.h"
 
 #include <KXExtensions/Download.h>
@@ -59,7 +60,7 @@ QByteArray http(const QByteArray& status, const QByteArray& body, const QByteArr
 
 // Waits for the future and counts how often its continuations run.
 template <class F> void waitFor(const QFuture<F>& future) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, testsupport::hangTimeoutMs));
 }
 
 QByteArray contents(const QUrl& url) {

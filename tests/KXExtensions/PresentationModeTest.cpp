@@ -1,3 +1,5 @@
+#include "HangTimeout.h"
+
 #include <KXExtensions/PresentationMode.h>
 
 #include <QApplication>
@@ -13,7 +15,8 @@ namespace {
 void activate(QWidget* window) {
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; },
+                                testsupport::hangTimeoutMs));
 }
 
 TEST(PresentationMode, DismissSheetEndsTheMainWindowsSheetThenDismisses) {

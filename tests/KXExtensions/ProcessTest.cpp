@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "Python.h"
 
 #include <KXExtensions/FileHandle.h>
@@ -196,11 +197,13 @@ TEST(ReadTitle, ReportsTheFirstTitleOfEachDeliveryAndStopsAtEndOfFile) {
     auto deliver = [&](const QByteArray& chunk) {
         ASSERT_EQ(::write(pipe.fileHandleForWriting(), chunk.constData(), chunk.size()),
                   chunk.size());
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            int pending = 0;
-            ::ioctl(pipe.fileHandleForReading(), FIONREAD, &pending);
-            return pending == 0;
-        }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                int pending = 0;
+                ::ioctl(pipe.fileHandleForReading(), FIONREAD, &pending);
+                return pending == 0;
+            },
+            testsupport::hangTimeoutMs));
         QCoreApplication::processEvents();
     };
     deliver("\x1b]0;build\x07");
@@ -212,7 +215,7 @@ TEST(ReadTitle, ReportsTheFirstTitleOfEachDeliveryAndStopsAtEndOfFile) {
     EXPECT_EQ(titles, QStringList({"build", "first", "café"}));
 
     pipe.closeFileHandleForWriting();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isNull(); }, testsupport::hangTimeoutMs));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "InfoPlist.h"
 #include "LogCapture.h"
 #include "LoopbackServer.h"
@@ -145,10 +146,10 @@ TEST(UpdaterDelegate, ChoiceGovernsTheUpdatersNextCheck) {
 
     QSignalSpy finished(&updater, &platform::Updater::checkFinished);
     updater.checkForUpdatesInBackground();
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(testsupport::hangTimeoutMs));
     setIncludeBetaReleases(false, d.defaults);
     updater.checkForUpdatesInBackground();
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(testsupport::hangTimeoutMs));
 
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_EQ(server.requests()[0].path,

@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "InfoPlist.h"
 #include "LoopbackServer.h"
 #include "MessageBoxes.h"
@@ -171,7 +172,7 @@ TEST_F(UpdatesPreferencesViewTest, CheckNowChecksAndTheLastCheckLineFollows) {
     ASSERT_FALSE(updater.automaticallyChecksForUpdates());
     QSignalSpy finished(&updater, &platform::Updater::checkFinished);
     view.checkNowButton()->click();
-    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(testsupport::hangTimeoutMs));
 
     // The delegate made with the tab chose the beta feed.
     ASSERT_EQ(server.requests().size(), 1);

@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "OutlineTestSupport.h"
 
 #include <QApplication>
@@ -257,7 +258,7 @@ TEST_F(CoordinatorTest, RowsHaveWidgetsInAndNearTheViewOnly) {
     show(numbers.join(QLatin1Char(',')));
     container->resize(260, 300);
     container->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(container.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(container.get(), testsupport::hangTimeoutMs));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(rowTitle(1), "n1");

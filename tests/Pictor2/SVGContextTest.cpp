@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "QtPrinters.h"
 
 #include <Pictor2/BezierPath.h>
@@ -100,8 +101,8 @@ Rendering render(const SVGContext& context, const std::vector<QPoint>& points) {
     context.writeSVG(folder + "/drawing.svg");
     QProcess rsvg;
     rsvg.start("rsvg-convert", {"-o", folder + "/drawing.png", folder + "/drawing.svg"});
-    if (!rsvg.waitForFinished(60000) || rsvg.exitStatus() != QProcess::NormalExit ||
-        rsvg.exitCode() != 0)
+    if (!rsvg.waitForFinished(testsupport::hangTimeoutMs) ||
+        rsvg.exitStatus() != QProcess::NormalExit || rsvg.exitCode() != 0)
         return {"rsvg-convert failed: " + QString::fromUtf8(rsvg.readAllStandardError()), {}, {}};
     if (const QByteArray err = rsvg.readAllStandardError(); !err.isEmpty())
         return {"rsvg-convert complained: " + QString::fromUtf8(err), {}, {}};

@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "InfoPlist.h"
 #include "LoopbackServer.h"
 #include "MenuItems.h"
@@ -248,7 +249,7 @@ TEST_F(AppCommandsTest, CheckForUpdatesAsksTheSharedUpdater) {
 
     QSignalSpy finished(&updater, &platform::Updater::checkFinished);
     menuItem(menu(window(), "Help"), QStringLiteral("Check for Updates…"))->trigger();
-    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(testsupport::hangTimeoutMs));
     EXPECT_EQ(server.requests().size(), 1);
     const auto result = finished.first().first().value<platform::UpdateCheckResult>();
     EXPECT_TRUE(result.userInitiated);

@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "LogCapture.h"
 #include "ScriptingTestSupport.h"
 
@@ -23,7 +24,7 @@ namespace {
 void activate(QWidget& window) {
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::hangTimeoutMs));
 }
 
 TEST(AppDelegateTest, EveryAssignmentIsAnnouncedBeforeItHappens) {
@@ -59,11 +60,12 @@ TEST(AppDelegateTest, BecomingActiveLooksForCaptureOneAgain) {
     activate(second);
     EXPECT_TRUE(delegate.captureOneIsRunning());
 
-    // Leaving the application and coming back looks again.
-    first.hide();
-    second.hide();
-    QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationInactive);
-    activate(first);
+    // Leaving the application and coming back looks again. The offscreen platform has no other
+    // application to switch to, and hidden windows keep it active: the changes of state are
+    // announced here as a desktop announces them.
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_TRUE(delegate.captureOneIsRunning());
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_FALSE(delegate.captureOneIsRunning());
     EXPECT_TRUE(log.contains("Vistrels", QtInfoMsg, "Capture One is not running."));
 }

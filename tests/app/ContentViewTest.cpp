@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "LogCapture.h"
 #include "MenuItems.h"
 #include "ModalDialogs.h"
@@ -55,7 +56,7 @@ QString shownToolTip(DocumentWindow* window, QAction* action) {
     QPoint at;
     if (auto* menu = qobject_cast<QMenu*>(action->parent())) {
         menu->popup(window->geometry().center());
-        if (!QTest::qWaitForWindowExposed(menu))
+        if (!QTest::qWaitForWindowExposed(menu, testsupport::hangTimeoutMs))
             return "(menu not shown)";
         target = menu;
         at = menu->actionGeometry(action).center();
@@ -244,7 +245,7 @@ TEST_F(ContentViewTest, TabGoesFromTheListToTheAddAndRemoveButtons) {
     ContentView& view = content(window);
     overlay::OverlayGen& overlay = overlayOf(window);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::hangTimeoutMs));
     QWidget* list = view.frameLineList()->outlineView();
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Tab);
@@ -300,7 +301,7 @@ TEST_F(ContentViewTest, SavedDocumentReopensAsAnEqualOverlay) {
 TEST_F(ContentViewTest, ExportWritesThePngWithItsAttributeAndLogsThePath) {
     DocumentWindow* window = newWindow();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::hangTimeoutMs));
     std::vector<AspectRatio> ratios = overlayOf(window).ratios();
     ratios.push_back(AspectRatio(16, 9, pictor::Color(0, 0, 1, 1), pictor::Color::clear(), 4,
                                  GridType::none(), GridType::none(), std::nullopt));

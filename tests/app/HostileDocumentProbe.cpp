@@ -7,9 +7,12 @@
 // "<step> escaped: <what>" and end with status 3. A crash, an abort or exceeding the limit ends
 // the process otherwise; HostileDocumentTest runs it and judges the lines.
 //
-// The limit: an address space of VISTRELS_PROBE_MEMORY_MB (default 3072) megabytes. Under
+// The limits: an address space of VISTRELS_PROBE_MEMORY_MB (default 3072) megabytes. Under
 // AddressSanitizer, which reserves terabytes of address space for itself, the caller limits
-// the process through ASAN_OPTIONS instead.
+// the process through ASAN_OPTIONS instead. And VISTRELS_PROBE_CPU_SECONDS (default 600) seconds
+// of processor time, after which the kernel ends the process with SIGXCPU: a runaway is told
+// by the processor time it takes, which a busy machine does not stretch as it stretches the
+// time on the clock.
 #include <app/OverlayCanvas.h>
 #include <app/ViewModel.h>
 #include <overlay/OverlayGen.h>
@@ -58,6 +61,15 @@ void limitMemory() {
 #endif
 }
 
+void limitProcessorTime() {
+    bool ok = false;
+    const qulonglong seconds = qEnvironmentVariable("VISTRELS_PROBE_CPU_SECONDS").toULongLong(&ok);
+    const rlim_t soft = ok ? rlim_t(seconds) : 600;
+    const rlimit limit{soft, soft + 10};
+    if (setrlimit(RLIMIT_CPU, &limit) != 0)
+        std::perror("setrlimit");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +80,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     limitMemory();
+    limitProcessorTime();
     const QString path = QString::fromLocal8Bit(argv[1]);
     const platform::UTType type = QFileInfo(path).suffix() == QStringLiteral("png")
                                       ? platform::UTType::png()

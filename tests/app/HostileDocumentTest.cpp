@@ -1,6 +1,9 @@
 // Hostile documents through the application's own open, canvas paint and PNG render, each in a
 // process of its own (HostileDocumentProbe) under a memory limit: every one ends in a result or
-// a clear error within a time bound; none crashes, aborts, runs away or exhausts memory.
+// a clear error within a bound of processor time; none crashes, aborts, runs away or exhausts
+// memory.
+#include "HangTimeout.h"
+
 #include <overlay/AspectRatio.h>
 #include <overlay/OverlayGen.h>
 #include <platform/Foundation/Coding.h>
@@ -14,6 +17,7 @@
 
 #include <Python.h>
 #include <cmath>
+#include <csignal>
 #include <limits>
 
 using overlay::AspectRatio;
@@ -29,8 +33,12 @@ constexpr bool sanitized = true;
 constexpr bool sanitized = false;
 #endif
 
-// Generous for a sanitized build on a busy machine; the unbounded cases ran for minutes.
-constexpr int secondsAllowed = sanitized ? 240 : 60;
+// A runaway is told by the processor time it takes, which a busy machine does not stretch: the
+// heaviest case, 100 000 frame lines, takes about 35 s of it in a sanitized build (and six and
+// a half minutes on the clock on a machine six times oversubscribed). The wait on the clock
+// only catches a probe that hangs without taking any.
+constexpr int processorSecondsAllowed = sanitized ? 600 : 120;
+constexpr int hangSeconds = 900;
 
 AspectRatio frameLine(double weight = 10, GridType grid = GridType::none()) {
     return AspectRatio(1.0, 1.0, Color(1, 0, 0, 1), Color::clear(), weight, grid, grid,
@@ -132,19 +140,25 @@ TEST(HostileDocuments, EachEndsInAResultOrAClearErrorWithinABound) {
              << QStringLiteral("max_allocation_size_mb=2048");
         environment.insert(QStringLiteral("ASAN_OPTIONS"), asan.join(QLatin1Char(':')));
         environment.insert(QStringLiteral("VISTRELS_PROBE_MEMORY_MB"), QStringLiteral("3072"));
+        environment.insert(QStringLiteral("VISTRELS_PROBE_CPU_SECONDS"),
+                           QString::number(processorSecondsAllowed));
         probe.setProcessEnvironment(environment);
         probe.start(QStringLiteral(VISTRELS_HOSTILE_PROBE), {path});
-        ASSERT_TRUE(probe.waitForStarted());
-        const bool finished = probe.waitForFinished(secondsAllowed * 1000);
+        ASSERT_TRUE(probe.waitForStarted(testsupport::hangTimeoutMs));
+        const bool finished = probe.waitForFinished(hangSeconds * 1000);
         if (!finished) {
             probe.kill();
             probe.waitForFinished();
         }
         const QString out = QString::fromUtf8(probe.readAllStandardOutput());
         const QString err = QString::fromUtf8(probe.readAllStandardError());
-        ASSERT_TRUE(finished) << "no result within " << secondsAllowed << " s\n"
+        ASSERT_TRUE(finished) << "hangs: no result within " << hangSeconds << " s\n"
                               << out.toStdString();
         ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit)
+            << (probe.exitCode() == SIGXCPU
+                    ? "runs away: more than " + std::to_string(processorSecondsAllowed) +
+                          " s of processor time\n"
+                    : std::string())
             << out.toStdString() << err.right(4000).toStdString();
         EXPECT_EQ(probe.exitCode(), 0) << out.toStdString() << err.right(4000).toStdString();
 

@@ -1,5 +1,6 @@
 #include "DesktopKeyBindings.h"
 #include "FrameLines.h"
+#include "HangTimeout.h"
 #include "LogCapture.h"
 #include "MenuItems.h"
 #include "ModalDialogs.h"
@@ -105,7 +106,7 @@ protected:
     }
     static void activate(DocumentWindow* w) {
         w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, testsupport::hangTimeoutMs));
     }
     static overlay::OverlayGen& overlayOf(DocumentWindow* w) {
         return static_cast<ViewModel&>(w->document()).overlay();

@@ -2,6 +2,7 @@
 // new: while an AllocationLimit lives, every allocation of at least its size fails with
 // std::bad_alloc, as it does when the address space runs out. (Qt's own containers allocate
 // with malloc and are not affected.) It runs alone, so no other test sees the replacement.
+#include "HangTimeout.h"
 #include "LogCapture.h"
 #include "ModalDialogs.h"
 
@@ -126,7 +127,7 @@ TEST(OutOfMemory, TheCanvasLogsAndDrawsAgainOnceMemoryIsBack) {
         // The copy is made, but the body cannot be built off the main thread.
         const AllocationLimit limit(largeAllocation, AllocationLimit::Threads::others);
         canvas.grab();
-        ASSERT_TRUE(rendered.wait(60000));
+        ASSERT_TRUE(rendered.wait(testsupport::hangTimeoutMs));
     }
     EXPECT_TRUE(log.contains("Could not draw the whole overlay: There is not enough memory."));
 
@@ -135,7 +136,7 @@ TEST(OutOfMemory, TheCanvasLogsAndDrawsAgainOnceMemoryIsBack) {
     overlay.setRatios(manyFrameLines(100));
     const pictor::Color color = overlay.ratios()[0].color;
     canvas.grab();
-    ASSERT_TRUE(rendered.wait(60000));
+    ASSERT_TRUE(rendered.wait(testsupport::hangTimeoutMs));
     const QColor pixel = canvas.grab().toImage().pixelColor(55, 100);
     EXPECT_NEAR(pixel.redF(), color.red(), 0.01);
     EXPECT_NEAR(pixel.greenF(), color.green(), 0.01);

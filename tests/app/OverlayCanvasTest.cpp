@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "LogCapture.h"
 
 #include <app/AlphaGrid.h>
@@ -125,7 +126,7 @@ TEST_F(CanvasPixels, ManyFrameLinesAreDrawnOffTheMainThread) {
     const QImage first = canvas.grab().toImage();
     EXPECT_TRUE(canvas.isRendering());
     EXPECT_LT(first.pixelColor(101, 300).red(), 255);
-    ASSERT_TRUE(rendered.wait(60000));
+    ASSERT_TRUE(rendered.wait(testsupport::hangTimeoutMs));
     EXPECT_FALSE(canvas.isRendering());
     // Then it shows what the same frame line alone shows: the copies beneath it are covered.
     const QImage drawn = canvas.grab().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -1,7 +1,7 @@
 // Saves two versions of a large document and of a large exported PNG through the application's
 // own save path, in turn and without end, starting at step FIRST (0 to 3: document 0, picture 0,
 // document 1, picture 1): the program that the kill test stops with SIGKILL at random moments.
-// Prints "ready" when it is about to save, and "saved" after each save.
+// Prints "ready" when it is about to save, and "saved STEP" each time a save has returned.
 #include "SaveLoopDocuments.h"
 
 #include <platform/AppKit/FileDocument.h>
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         else
             platform::writeDocument(*pictures[step / 2], platform::UTType::png(),
                                     folder.filePath("overlay.png"));
-        std::puts("saved");
+        std::printf("saved %d\n", step);
         std::fflush(stdout);
     }
 }

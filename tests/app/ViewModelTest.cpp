@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "LogCapture.h"
 #include "SaveLoopDocuments.h"
 
@@ -22,6 +23,7 @@
 
 #include <Python.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -459,7 +461,10 @@ TEST(ViewModelTest, PngOfAnEmptyCanvasFailsWhileTheDocumentTypeStillWrites) {
 
 // A save killed at any moment leaves the file it replaces or the new one, complete with its
 // attribute, and nothing beside it: SIGKILL at random moments of a program that saves a large
-// document and a large PNG in turn through the application's save path.
+// document and a large PNG in turn through the application's save path. Each kill comes after a
+// random number of saves have run to their end, at a random point of the save in progress or
+// just after it, measured by how long the last save of its kind took: the kills fall all over
+// the saves on a machine of any speed, and their number is fixed.
 TEST(ViewModelTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
     struct Saved {
         QByteArray contents;
@@ -491,42 +496,77 @@ TEST(ViewModelTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
         return found == versions.end() ? -1 : int(found - versions.begin());
     };
 
+    // Step s of the save loop writes file s % 2 (the document, the picture) in version s / 2.
+    const char* const names[] = {"the document", "the picture"};
+    std::array<int, 2> held = {0, 1}; // the version each file holds now
+    // How long the last save of each file took, from the line before it to its own.
+    std::array<std::optional<qint64>, 2> lasted;
+    std::array<int, 2> oldLeft = {0, 0}, newLeft = {0, 0}; // what a save cut short left
+    std::set<int> documentVersions, pictureVersions;
+    int leftovers = 0;
+
     const unsigned seed = std::random_device()();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
-    QElapsedTimer clock;
-    clock.start();
-    int kills = 0, leftovers = 0;
-    std::set<int> documentVersions, pictureVersions;
-    // At least 100 kills however slow the machine, more while time allows.
-    while (kills < 100 || (kills < 300 && clock.elapsed() < 40000)) {
+    constexpr int kills = 100;
+    for (int kill = 1; kill <= kills; ++kill) {
+        int step = int(random() % 4); // the save in progress
         QProcess child;
-        child.start(VISTRELS_SAVE_LOOP, {folder, QString::number(random() % 4)});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        ASSERT_TRUE(child.waitForReadyRead(10000)) << child.readAllStandardError().constData();
-        ASSERT_TRUE(child.readLine().startsWith("ready"));
-        if (kills % 4 == 3) {
-            // Every fourth run ends only after a document and a picture were saved whole.
-            for (int saves = 0; saves < 2;) {
-                if (child.canReadLine())
-                    saves += child.readLine().startsWith("saved") ? 1 : 0;
-                else
-                    ASSERT_TRUE(child.waitForReadyRead(60000)) << "no save in a minute";
-            }
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 300000));
+        child.start(VISTRELS_SAVE_LOOP, {folder, QString::number(step)});
+        ASSERT_TRUE(child.waitForStarted(testsupport::hangTimeoutMs));
+        const auto nextLine = [&child] {
+            while (!child.canReadLine())
+                if (!child.waitForReadyRead(testsupport::hangTimeoutMs))
+                    return QByteArray("(none)");
+            return child.readLine().trimmed();
+        };
+        const auto finished = [&](const QByteArray& line) {
+            if (line != "saved " + QByteArray::number(step))
+                return false;
+            held[std::size_t(step % 2)] = step / 2;
+            step = (step + 1) % 4;
+            return true;
+        };
+        ASSERT_EQ(nextLine(), "ready") << child.readAllStandardError().constData();
+        QElapsedTimer clock;
+        clock.start();
+        // A few saves run to their end, and every save whose length is not known yet.
+        for (int toEnd = int(random() % 3); toEnd > 0 || !lasted[std::size_t(step % 2)]; --toEnd) {
+            const std::size_t file = std::size_t(step % 2);
+            ASSERT_TRUE(finished(nextLine())) << "expected the end of step " << step;
+            lasted[file] = clock.nsecsElapsed();
+            clock.restart();
         }
+        const qint64 within = *lasted[std::size_t(step % 2)] * 5 / 4;
+        std::this_thread::sleep_for(
+            std::chrono::nanoseconds(std::uniform_int_distribution<qint64>(0, within)(random)));
         child.kill();
-        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_TRUE(child.waitForFinished(testsupport::hangTimeoutMs));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << "the save loop ended by itself";
-        ++kills;
+        // Saves that ended before the kill but after the last line read.
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (!line.trimmed().isEmpty()) {
+                ASSERT_TRUE(finished(line.trimmed())) << line.constData();
+            }
+        }
 
-        const int document = versionOf(saved(FileWrapper::read(documentPath)), documents);
-        const int picture = versionOf(saved(FileWrapper::read(picturePath)), pictures);
-        ASSERT_GE(document, 0) << "a damaged document after kill " << kills;
-        ASSERT_GE(picture, 0) << "a damaged picture after kill " << kills;
-        documentVersions.insert(document);
-        pictureVersions.insert(picture);
+        // The save in progress left its file old or new; the other file is as it was.
+        const std::array<int, 2> found = {
+            versionOf(saved(FileWrapper::read(documentPath)), documents),
+            versionOf(saved(FileWrapper::read(picturePath)), pictures)};
+        for (std::size_t file : {0u, 1u}) {
+            const bool inProgress = int(file) == step % 2;
+            const int expectedNew = inProgress ? step / 2 : held[file];
+            ASSERT_TRUE(found[file] == held[file] || found[file] == expectedNew)
+                << "after kill " << kill << " " << names[file] << " holds version " << found[file]
+                << " (-1: damaged), not " << held[file]
+                << (inProgress ? " nor " + std::to_string(expectedNew) : std::string());
+            if (inProgress && held[file] != expectedNew)
+                ++(found[file] == held[file] ? oldLeft[file] : newLeft[file]);
+            held[file] = found[file];
+        }
+        documentVersions.insert(found[0]);
+        pictureVersions.insert(found[1]);
         // A save killed between naming its new file and renaming it over the old one leaves
         // that name: a complete file, which the next save of the same file removes.
         for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
@@ -542,11 +582,14 @@ TEST(ViewModelTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
                 << "a partial temporary file " << name.toStdString();
         }
     }
-    std::printf("%d kills in %lld ms, %d named temporary files left\n", kills, clock.elapsed(),
-                leftovers);
+    std::printf("%d kills; a save cut short left the old file %d times (document %d, picture %d) "
+                "and the new one %d times (%d, %d); %d named temporary files seen; the last "
+                "saves took %lld ms (document) and %lld ms (picture)\n",
+                kills, oldLeft[0] + oldLeft[1], oldLeft[0], oldLeft[1], newLeft[0] + newLeft[1],
+                newLeft[0], newLeft[1], leftovers, *lasted[0] / 1'000'000, *lasted[1] / 1'000'000);
     // Saves ran to their end between kills too.
-    EXPECT_EQ(documentVersions.size(), 2u);
-    EXPECT_EQ(pictureVersions.size(), 2u);
+    EXPECT_EQ(documentVersions, (std::set<int>{0, 1}));
+    EXPECT_EQ(pictureVersions, (std::set<int>{0, 1}));
 
     platform::writeDocument(*testsupport::saveLoopDocument(1), overlay::utTypeAspectRatio(),
                             documentPath);

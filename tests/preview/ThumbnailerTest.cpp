@@ -1,5 +1,6 @@
 // The installed thumbnailer, run as a file manager runs it: the entry's Exec line with %s, %i,
 // %u and %o filled in, without a display, on documents made by this program and on hostile ones.
+#include "HangTimeout.h"
 #include "PillowThumbnail.h"
 
 #include <overlay/OverlayGen.h>
@@ -137,7 +138,7 @@ protected:
         process.setProcessEnvironment(env);
         process.start(program, command.mid(1));
         // A long wait only guards the test run against a hang.
-        outcome.ran = process.waitForFinished(120000);
+        outcome.ran = process.waitForFinished(testsupport::hangTimeoutMs);
         if (!outcome.ran)
             process.kill();
         outcome.crashed = process.exitStatus() != QProcess::NormalExit;
@@ -179,7 +180,7 @@ TEST_F(Thumbnailer, TheInstalledEntryNamesTheInstalledProgramForTheDocumentType)
     // Qt Core and Gui only: no widgets, no network.
     QProcess readelf;
     readelf.start("readelf", {"-d", bin() + "/vistrels-thumbnailer"});
-    ASSERT_TRUE(readelf.waitForFinished(60000));
+    ASSERT_TRUE(readelf.waitForFinished(testsupport::hangTimeoutMs));
     const QString dynamic = QString::fromUtf8(readelf.readAllStandardOutput());
     EXPECT_TRUE(dynamic.contains("libQt6Core")) << dynamic.toStdString();
     EXPECT_FALSE(dynamic.contains("libQt6Widgets"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HangTimeout.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -61,8 +63,8 @@ public:
 
     const QList<Request>& requests() const { return requests_; }
     // Runs the event loop until `count` requests have come in; false on timeout.
-    bool waitForRequests(qsizetype count,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForRequests(qsizetype count, std::chrono::milliseconds timeout =
+                                              std::chrono::milliseconds(hangTimeoutMs)) const;
 
 private:
     std::unique_ptr<QTcpServer> server_;

@@ -1,5 +1,7 @@
 #include "Python.h"
 
+#include "HangTimeout.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,7 +17,7 @@ PythonResult runProgram(const QString& program, const QStringList& args,
         process.setProcessEnvironment(environment);
     process.start(program, args);
     PythonResult result;
-    if (!process.waitForStarted(30000))
+    if (!process.waitForStarted(hangTimeoutMs))
         return result;
     process.write(input);
     process.closeWriteChannel();

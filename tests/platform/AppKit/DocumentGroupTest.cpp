@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "MenuItems.h"
 #include "ModalDialogs.h"
 #include "ScopedVariable.h"
@@ -530,7 +531,7 @@ TEST_F(DocumentGroupTest, EditMenuWorksOnTheFocusedTextField) {
     auto* editor = static_cast<NoteEditor*>(window->centralWidget());
     editor->field->setText(QStringLiteral("frame lines"));
     editor->field->setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::hangTimeoutMs));
     QMenu* edit = menuNamed(*window->menuBar(), "Edit");
     ASSERT_NE(edit, nullptr);
     const auto item = [&](const QString& title) { return menuItem(*edit, title); };

@@ -1,4 +1,5 @@
 #include "DesktopKeyBindings.h"
+#include "HangTimeout.h"
 
 #include <platform/AppKit/ShortcutPriority.h>
 
@@ -24,7 +25,7 @@ struct Window {
         window.setCentralWidget(field);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::hangTimeoutMs));
         field->setFocus();
         field->setCursorPosition(0);
     }

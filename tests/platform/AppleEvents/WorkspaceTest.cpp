@@ -56,7 +56,7 @@ TEST(WorkspaceTest, TheSystemListNamesProcessesAndTheIdentifierTheyWereLaunchedU
         environment.remove(QStringLiteral("FLATPAK_ID"));
         environment.insert(launch.variable, launch.value);
         child.setProcessEnvironment(environment);
-        child.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        child.start(QStringLiteral("sleep"), {QStringLiteral("infinity")});
         ASSERT_TRUE(child.waitForStarted());
 
         const auto found = withPid(Workspace::systemRunningApplications(), child.processId());

@@ -1,3 +1,5 @@
+#include "HangTimeout.h"
+
 #include <platform/QuickLook/QLPreviewProvider.h>
 
 #include <gtest/gtest.h>
@@ -40,7 +42,8 @@ std::shared_ptr<const Outcome> request(QLPreviewProvider& provider, const QUrl& 
             if (++outcome->calls == 1)
                 done->set_value();
         });
-    EXPECT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(finished.wait_for(std::chrono::milliseconds(testsupport::hangTimeoutMs)),
+              std::future_status::ready);
     return outcome;
 }
 
@@ -90,7 +93,8 @@ TEST(QLPreviewProvider, RequestsRunAtTheSameTime) {
     std::atomic<int> count{0};
     FunctionProvider provider([&](const QLFilePreviewRequest&) {
         if (count++ == 0) {
-            if (started.wait_for(std::chrono::seconds(60)) != std::future_status::ready)
+            if (started.wait_for(std::chrono::milliseconds(testsupport::hangTimeoutMs)) !=
+                std::future_status::ready)
                 throw NotAnOverlay(1);
         } else {
             secondStarted.set_value();

@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "InfoPlist.h"
 #include "LoopbackServer.h"
 #include "MessageBoxes.h"
@@ -103,7 +104,7 @@ protected:
             updater.checkForUpdates(nullptr);
         else
             updater.checkForUpdatesInBackground();
-        EXPECT_TRUE(finished.count() > 0 || finished.wait(60000));
+        EXPECT_TRUE(finished.count() > 0 || finished.wait(testsupport::hangTimeoutMs));
         EXPECT_FALSE(updater.isChecking());
         return finished.isEmpty() ? UpdateCheckResult{}
                                   : finished.first().first().value<UpdateCheckResult>();
@@ -296,7 +297,7 @@ TEST_F(UpdaterTest, UserCheckDuringABackgroundCheckShowsItRunningAndItsResult) {
     updater->checkForUpdates(nullptr);
     EXPECT_EQ(visibleProgress(), progress);
 
-    ASSERT_TRUE(finished.wait(60000));
+    ASSERT_TRUE(finished.wait(testsupport::hangTimeoutMs));
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_TRUE(finished.first().first().value<UpdateCheckResult>().userInitiated);
@@ -318,7 +319,7 @@ TEST_F(UpdaterTest, CancellingACheckStopsItAndShowsNothing) {
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     cancel->click();
 
-    ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(testsupport::hangTimeoutMs));
     EXPECT_EQ(finished.first().first().value<UpdateCheckResult>().kind,
               UpdateCheckResult::Kind::cancelled);
     EXPECT_FALSE(updater->isChecking());
@@ -412,14 +413,15 @@ TEST_F(UpdaterTest, SettingsAreStoredAndSignalled) {
 }
 
 TEST_F(UpdaterTest, AutomaticChecksAreScheduledFromTheLastCheck) {
+    const QDateTime made = QDateTime::currentDateTimeUtc();
     auto updater = makeUpdater();
     EXPECT_FALSE(updater->nextScheduledCheck());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     updater->setAutomaticallyChecksForUpdates(true);
-    // Never checked: soon after start, but not at once.
+    // Never checked: ten seconds after the start, not at once.
     ASSERT_TRUE(updater->nextScheduledCheck());
-    EXPECT_GE(*updater->nextScheduledCheck(), now.addSecs(9));
-    EXPECT_LE(*updater->nextScheduledCheck(), now.addSecs(11));
+    EXPECT_GE(*updater->nextScheduledCheck(), made.addSecs(10));
+    EXPECT_LE(*updater->nextScheduledCheck(), now.addSecs(10));
 
     const QDateTime last = now.addSecs(-600);
     defaults.set(Updater::lastCheckDateKey, last);
@@ -429,7 +431,7 @@ TEST_F(UpdaterTest, AutomaticChecksAreScheduledFromTheLastCheck) {
     updater->setUpdateCheckInterval(5);
     EXPECT_EQ(*updater->nextScheduledCheck(), last.addSecs(3600));
     defaults.set(Updater::lastCheckDateKey, now.addDays(-30));
-    EXPECT_LE(*updater->nextScheduledCheck(), now.addSecs(11));
+    EXPECT_LE(*updater->nextScheduledCheck(), now.addSecs(10));
     // A last check in the future (a clock set back) does not put the next one off.
     defaults.set(Updater::lastCheckDateKey, now.addDays(30));
     EXPECT_LE(*updater->nextScheduledCheck(), QDateTime::currentDateTimeUtc().addSecs(3600));
