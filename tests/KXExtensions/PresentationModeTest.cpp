@@ -1,4 +1,5 @@
 #include "HangTimeout.h"
+#include "WindowEvents.h"
 
 #include <KXExtensions/PresentationMode.h>
 
@@ -10,14 +11,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using testsupport::activate;
 
-void activate(QWidget* window) {
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; },
-                                testsupport::hangTimeoutMs));
-}
+namespace {
 
 TEST(PresentationMode, DismissSheetEndsTheMainWindowsSheetThenDismisses) {
     QMainWindow main;

@@ -19,7 +19,6 @@ using overlay::AspectRatio;
 namespace {
 
 constexpr auto kids = &AspectRatio::children;
-
 using testsupport::defaultFrameLine;
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "VectorNear.h"
+
 #include <Pictor2/BezierPath.h>
 
 #include <gtest/gtest.h>
@@ -7,16 +9,11 @@
 using pictor::BezierPath;
 using pictor::Vector;
 using Style = BezierPath::Style;
+using testsupport::expectNear;
 
 namespace {
 
 const BezierPath quadratic({{0, 0, 1}, {1, 2, 1}, {2, 0, 1}}, Style::curve());
-
-void expectNear(const Vector& actual, const Vector& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-    EXPECT_NEAR(actual.z, expected.z, 1e-12);
-}
 
 } // namespace
 

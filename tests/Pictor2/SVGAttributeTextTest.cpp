@@ -9,7 +9,6 @@
 using pictor::Color;
 using pictor::Vector;
 using pictor::XMLElement;
-
 using testsupport::Attributes;
 using testsupport::attributes;
 

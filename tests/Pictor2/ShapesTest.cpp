@@ -1,3 +1,5 @@
+#include "VectorNear.h"
+
 #include <Pictor2/Line.h>
 #include <Pictor2/Polygon.h>
 #include <Pictor2/Rectangle.h>
@@ -8,16 +10,11 @@
 #include <limits>
 
 using namespace pictor;
+using testsupport::expectNear;
 
 namespace {
 
 const Angle zero = Angle::degrees(0);
-
-void expectNear(const Vector& actual, const Vector& expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-12) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-12) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-12) << what;
-}
 
 void expectBox(const Rectangle& r, Vector center, double w, double h) {
     EXPECT_EQ(r.origin, center);

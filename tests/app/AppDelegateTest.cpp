@@ -1,6 +1,7 @@
 #include "HangTimeout.h"
 #include "LogCapture.h"
 #include "ScriptingTestSupport.h"
+#include "WindowEvents.h"
 
 #include <CaptureOne/CaptureOneVersion.h>
 #include <app/AppDelegate.h>
@@ -17,15 +18,10 @@
 #include <gtest/gtest.h>
 
 using captureone::CaptureOneVersion;
+using testsupport::activate;
 using vistrels::AppDelegate;
 
 namespace {
-
-void activate(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::hangTimeoutMs));
-}
 
 TEST(AppDelegateTest, EveryAssignmentIsAnnouncedBeforeItHappens) {
     AppDelegate delegate;
@@ -50,14 +46,14 @@ TEST(AppDelegateTest, BecomingActiveLooksForCaptureOneAgain) {
     EXPECT_FALSE(delegate.captureOneIsRunning());
 
     QWidget first;
-    activate(first);
+    activate(&first);
     EXPECT_TRUE(delegate.captureOneIsRunning());
     EXPECT_TRUE(log.contains("Vistrels", QtInfoMsg, "Capture One is running."));
 
     // Capture One quits while the application stays active: nothing is watched.
     running.set({});
     QWidget second;
-    activate(second);
+    activate(&second);
     EXPECT_TRUE(delegate.captureOneIsRunning());
 
     // Leaving the application and coming back looks again. The offscreen platform has no other

@@ -31,7 +31,6 @@ namespace {
 
 using overlay::AspectRatio;
 using overlay::OverlayGen;
-
 using testsupport::defaultFrameLine;
 
 const QLocale english(QLocale::English, QLocale::UnitedStates);

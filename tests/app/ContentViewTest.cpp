@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "MenuItems.h"
 #include "ModalDialogs.h"
+#include "WindowEvents.h"
 
 #include <app/AspectRatioList.h>
 #include <app/ContentView.h>
@@ -44,6 +45,7 @@ using platform::DocumentWindow;
 using platform::UTType;
 using testsupport::chooseFile;
 using testsupport::clickButton;
+using testsupport::flushDeletes;
 using testsupport::ModalAnswers;
 using vistrels::ContentView;
 using vistrels::ViewModel;
@@ -77,11 +79,6 @@ QString shownToolTip(DocumentWindow* window, QAction* action) {
     if (target == action->parent())
         target->hide();
     return text;
-}
-
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 class ContentViewTest : public ::testing::Test {

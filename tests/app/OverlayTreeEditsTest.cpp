@@ -12,7 +12,6 @@ namespace {
 
 using overlay::AspectRatio;
 using overlay::OverlayGen;
-
 using testsupport::defaultFrameLine;
 
 // The tree's shape as text: each frame line as width x height, children in brackets, an empty

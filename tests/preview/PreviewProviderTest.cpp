@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include <CoreGraphicsRendering/SketchDrawing.h>
 #include <KXExtensions/FileError.h>
 #include <overlay/OverlayGen.h>
@@ -21,6 +23,7 @@ using pictor::Color;
 using platform::CGSize;
 using platform::QLFilePreviewRequest;
 using platform::QLPreviewReply;
+using testsupport::writeFile;
 
 namespace {
 
@@ -36,13 +39,6 @@ std::unique_ptr<OverlayGen> sampleOverlay(std::int64_t width, std::int64_t heigh
 
 platform::Value encoded(const OverlayGen& overlay) {
     return platform::Encoder::encodeValue(overlay);
-}
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
 }
 
 QLPreviewReply requestPreview(const QString& path) {

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include <overlay/OverlayGen.h>
 #include <platform/CoreGraphics/CGContext.h>
 #include <platform/Foundation/FileDescriptor.h>
@@ -27,6 +29,7 @@
 using namespace platform;
 using preview::ThumbnailError;
 using preview::ThumbnailHost;
+using testsupport::writeFile;
 
 namespace {
 
@@ -41,13 +44,6 @@ QLPreviewReply bandReply() {
         context.setRGBFillColor(1, 0, 0, 1);
         context.fillRect({0, 0, 200, 10});
     });
-}
-
-QString writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
 }
 
 } // namespace

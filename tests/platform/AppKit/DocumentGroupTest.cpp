@@ -2,6 +2,8 @@
 #include "MenuItems.h"
 #include "ModalDialogs.h"
 #include "ScopedVariable.h"
+#include "TestFiles.h"
+#include "WindowEvents.h"
 
 #include <platform/AppKit/AboutPanel.h>
 #include <platform/AppKit/DocumentGroup.h>
@@ -36,11 +38,13 @@
 using namespace platform;
 using testsupport::chooseFile;
 using testsupport::clickButton;
+using testsupport::flushDeletes;
 using testsupport::menuItem;
 using testsupport::menuNamed;
 using testsupport::menuTitles;
 using testsupport::ModalAnswers;
 using testsupport::shownText;
+using testsupport::writeFile;
 
 namespace {
 
@@ -111,18 +115,6 @@ NoteDocument& note(DocumentWindow* window) {
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Lets closed windows go.
-void flushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 class DocumentGroupTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "ScriptingTestSupport.h"
+#include "TestFiles.h"
 
 #include <platform/AppleEvents/AppleScript.h>
 
@@ -19,10 +20,7 @@ using platform::Value;
 namespace {
 
 QUrl writeFile(const QString& folder, const QString& name, const QByteArray& bytes) {
-    QFile file(QDir(folder).filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return QUrl::fromLocalFile(file.fileName());
+    return QUrl::fromLocalFile(testsupport::writeFile(QDir(folder).filePath(name), bytes));
 }
 
 TEST(AppleScriptTest, WithoutAppleScriptEveryCompileAndRunFailsWithItsReason) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 using platform::XMLElement;
-
 using testsupport::Attributes;
 using testsupport::attributes;
 

@@ -18,7 +18,6 @@ struct NotAnOverlay : std::exception {
     explicit NotAnOverlay(int code) : code(code) {}
     int code;
 };
-
 using testsupport::FunctionProvider;
 
 struct Outcome {
