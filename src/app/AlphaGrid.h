@@ -19,7 +19,7 @@ public:
     using TileDrawing = void (*)(platform::CGContext& context);
 
     AlphaGrid(std::shared_ptr<const platform::CGPattern> pattern, platform::CGColorSpace space)
-        : pattern_(std::move(pattern)), patternSpace_(std::move(space)) {}
+        : pattern_(std::move(pattern)), patternSpace_(space) {}
 
     const std::shared_ptr<const platform::CGPattern>& pattern() const { return pattern_; }
     const platform::CGColorSpace& patternSpace() const { return patternSpace_; }
