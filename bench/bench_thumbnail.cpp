@@ -8,7 +8,8 @@
 //            made)
 //   qt:      a Qt program that paints the same thumbnail with QPainter and saves it with
 //            QImage (export_probe_qt --size 256)
-// Then every hostile document once, with its time and peak memory.
+// Then every hostile document once, with its time and peak memory. Each output is handed over
+// empty, as tumbler hands it over.
 #include "BenchSupport.h"
 #include "ProcessSupport.h"
 
@@ -110,7 +111,14 @@ struct Launcher {
 };
 Launcher launcher;
 
+// Runs a command whose last argument names its output, handed over empty, as tumbler hands
+// it over (it makes the file, then runs the thumbnailer on it).
 Run runProcess(const QStringList& command) {
+    if (command.size() > 1) {
+        QFile output(command.last());
+        if (output.exists() && !output.resize(0))
+            return {};
+    }
     return launcher.run(command);
 }
 

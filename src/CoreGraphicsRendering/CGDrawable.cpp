@@ -76,7 +76,7 @@ void draw(const pictor::GroupDrawable& group, platform::CGContext& context) {
 }
 
 void draw(const pictor::StyledShape& shape, platform::CGContext& context) {
-    if (const CGDrawable* own = ownForm(shape.shape().get()); own && own->paintsNothing())
+    if (const CGDrawable* own = ownForm(shape.shape().get()); own && own->paintsNothing(context))
         return;
     context.saveGState();
     if (const auto c = shape.strokeColor())

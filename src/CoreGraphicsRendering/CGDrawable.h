@@ -22,9 +22,9 @@ public:
     virtual void draw(platform::CGContext& context) const = 0;
     // The debugging form; by default the normal one.
     virtual void debugDraw(platform::CGContext& context) const { draw(context); }
-    // Whether the normal form paints nothing in any context (a style around it need not be
+    // Whether the normal form paints no pixel of this context (a style around it need not be
     // set up then); by default it may paint.
-    virtual bool paintsNothing() const { return false; }
+    virtual bool paintsNothing(const platform::CGContext& /*context*/) const { return false; }
 
 protected:
     CGDrawable() = default;

@@ -137,6 +137,125 @@ void paintAround(const platform::CGRect& rect, const platform::CGPoint& centre, 
         paint({hx1, hy0, x1 - hx1, hy1 - hy0});
 }
 
+// The whole-pixel edges at or after, and at or before, where a rasterizer puts an edge at
+// `edge`. Qt's rasterizers round positions to 64ths or 65536ths of a pixel: an edge on a whole
+// pixel but for the last bits of a double stays on it, and any other is taken a 64th of a pixel
+// toward the worse side.
+constexpr double onPixel = 1e-6;
+double wholeAtOrAfter(double edge) {
+    const double n = std::round(edge);
+    return std::abs(edge - n) <= onPixel ? n : std::ceil(edge + 1.0 / 64);
+}
+double wholeAtOrBefore(double edge) {
+    const double n = std::round(edge);
+    return std::abs(edge - n) <= onPixel ? n : std::floor(edge - 1.0 / 64);
+}
+
+// Whether every device pixel that paint within the centred rectangle of half extents
+// `halfWidth` × `halfHeight` can touch, antialiasing included, lies whole inside the centred
+// rectangle `coverHalfWidth` × `coverHalfHeight`, or outside the part of the device shown.
+bool coversWhole(const platform::CGPoint& centre, double halfWidth, double halfHeight,
+                 double coverHalfWidth, double coverHalfHeight,
+                 const platform::CGAffineTransform& toDevice, const cgr::DeviceView& view) {
+    if (!view.axisAligned || !(halfWidth >= 0) || !(halfHeight >= 0))
+        return false;
+    struct Box {
+        double x0, x1, y0, y1;
+        bool finite() const {
+            return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+        }
+    };
+    const auto deviceBox = [&](double x0, double y0, double x1, double y1) {
+        const platform::CGPoint a = toDevice.apply({x0, y0});
+        const platform::CGPoint b = toDevice.apply({x1, y1});
+        return Box{std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+    };
+    const Box paint = deviceBox(centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth,
+                                centre.y + halfHeight);
+    const Box cover = deviceBox(centre.x - coverHalfWidth, centre.y - coverHalfHeight,
+                                centre.x + coverHalfWidth, centre.y + coverHalfHeight);
+    const platform::CGRect& v = view.visible;
+    const Box shown =
+        deviceBox(v.origin.x, v.origin.y, v.origin.x + v.size.width, v.origin.y + v.size.height);
+    if (!paint.finite() || !cover.finite() || !shown.finite())
+        return false;
+    // Along one axis: the pixels touched, of those shown, lie within those covered whole.
+    const auto within = [](double p0, double p1, double c0, double c1, double s0, double s1) {
+        const double touched0 = std::max(wholeAtOrBefore(p0), std::floor(s0));
+        const double touched1 = std::min(wholeAtOrAfter(p1), std::ceil(s1));
+        if (!(touched0 < touched1))
+            return true; // none of them is shown
+        return wholeAtOrAfter(c0) <= touched0 && touched1 <= wholeAtOrBefore(c1);
+    };
+    return within(paint.x0, paint.x1, cover.x0, cover.x1, shown.x0, shown.x1) &&
+           within(paint.y0, paint.y1, cover.y0, cover.y1, shown.y0, shown.y1);
+}
+
+// What of a frame line later ones paint over: the plan's findings, and what the covers of an
+// erase and a stroke together hide on this device's pixels.
+struct Hiding {
+    bool area = false;
+    bool outline = false;
+    bool lines = false;
+    double rowBand = -1;
+    double columnBand = -1;
+    // Of an area that is painted, the centred part later frame lines paint over whole.
+    double coverHalfWidth = -1;
+    double coverHalfHeight = -1;
+};
+
+Hiding hidingOn(const PaintPlan::Hidden& h, const pictor::Rectangle& rect, bool hasLines,
+                const platform::CGAffineTransform& toDevice, const cgr::DeviceView& view) {
+    Hiding result;
+    const platform::CGPoint centre{rect.origin.x, rect.origin.y};
+    const double halfWidth = std::abs(rect.width) / 2;
+    const double halfHeight = std::abs(rect.height) / 2;
+    // User units that span one device pixel, and a pixel and a bit: a line held that far
+    // inside a cover's edge touches only pixels the cover paints whole.
+    const double devicePixel = std::max(view.columnPixel, view.rowPixel);
+    // A line thinner than a device pixel is painted as one pixel wide (Qt's thin pens).
+    const double half = std::max(h.halfLine, devicePixel);
+    const double margin = devicePixel * (1 + 1.0 / 32);
+    // A later frame line's erase and stroke together paint over its rectangle out to the
+    // stroke's outer edge where its line is at least two device pixels wide.
+    const bool pixelsKnown = !view.empty && view.axisAligned;
+    const auto solidAt = [&](double halfLine) { return pixelsKnown && halfLine >= devicePixel; };
+    const auto covers = [&](double w, double hh, double coverW, double coverH) {
+        return coverW > 0 && coverH > 0 &&
+               coversWhole(centre, w, hh, coverW, coverH, toDevice, view);
+    };
+
+    // The plan's own findings hold on the device where the edges they compare fall on whole
+    // pixels; the covers of an erase and a stroke together are checked on the pixels.
+    result.area =
+        h.area || (solidAt(h.solidAreaHalfLine) &&
+                   covers(halfWidth, halfHeight, h.solidAreaHalfWidth, h.solidAreaHalfHeight));
+    if (!result.area) {
+        result.coverHalfWidth = h.areaCoverHalfWidth;
+        result.coverHalfHeight = h.areaCoverHalfHeight;
+        if (h.solidAreaHalfWidth > 0 && solidAt(h.solidAreaHalfLine) &&
+            std::min(h.solidAreaHalfWidth, halfWidth) *
+                    std::min(h.solidAreaHalfHeight, halfHeight) >
+                std::max(result.coverHalfWidth, 0.0) * std::max(result.coverHalfHeight, 0.0)) {
+            result.coverHalfWidth = h.solidAreaHalfWidth;
+            result.coverHalfHeight = h.solidAreaHalfHeight;
+        }
+    }
+    result.outline = h.outline || (solidAt(h.solidOutlineHalfLine) &&
+                                   covers(halfWidth + half, halfHeight + half,
+                                          h.solidOutlineHalfWidth, h.solidOutlineHalfHeight));
+    result.lines = h.lines || !hasLines;
+    result.rowBand = h.rowBand;
+    result.columnBand = h.columnBand;
+    // Rows and columns under a later frame line's erase and stroke together: held a pixel and
+    // a bit inside, along and across.
+    if (solidAt(h.rowSolid.halfLine) && h.rowSolid.halfWidth >= halfWidth + margin)
+        result.rowBand = std::max(result.rowBand, h.rowSolid.halfHeight - half - margin);
+    if (solidAt(h.columnSolid.halfLine) && h.columnSolid.halfHeight >= halfHeight + margin)
+        result.columnBand = std::max(result.columnBand, h.columnSolid.halfWidth - half - margin);
+    return result;
+}
+
 } // namespace
 
 void Grid::setPaintPlan(std::shared_ptr<const PaintPlan> plan, std::size_t index) {
@@ -173,11 +292,17 @@ void Grid::draw(pictor::DrawingContext& context) const {
     context.addShape(baseRect);
 }
 
-bool Grid::paintsNothing() const {
+bool Grid::paintsNothing(const platform::CGContext& context) const {
     if (!plan_ || baseRect.rotation.radians() != 0)
         return false;
-    const PaintPlan::Hidden hidden = plan_->hidden(planIndex_);
-    return hidden.area && hidden.outline && hidden.lines;
+    const cgr::DeviceView view = cgr::DeviceView::of(context);
+    const Hiding hiding = hidingOn(plan_->hidden(planIndex_), baseRect, hasLines(),
+                                   context.userSpaceToDeviceSpaceTransform(), view);
+    return hiding.area && hiding.outline && hiding.lines;
+}
+
+bool Grid::hasLines() const {
+    return !(rowType == GridType::none() && columnType == GridType::none());
 }
 
 void Grid::draw(platform::CGContext& context) const {
@@ -185,15 +310,17 @@ void Grid::draw(platform::CGContext& context) const {
     if (view.empty)
         return; // nothing painted could show
     const bool upright = baseRect.rotation.radians() == 0;
-    // The plan compares upright rectangles around the canvas centre.
-    const PaintPlan::Hidden hidden =
-        plan_ && upright ? plan_->hidden(planIndex_) : PaintPlan::Hidden{};
     const platform::CGRect rect = cgr::makeCGRect(baseRect);
+    const platform::CGPoint centre{baseRect.origin.x, baseRect.origin.y};
+    const platform::CGAffineTransform toDevice = context.userSpaceToDeviceSpaceTransform();
+    // The plan compares upright rectangles around the canvas centre.
+    const Hiding hidden =
+        plan_ && upright ? hidingOn(plan_->hidden(planIndex_), baseRect, hasLines(), toDevice, view)
+                         : Hiding{};
     // The erase and the fill, without the part later frame lines paint over.
     const auto paintArea = [&](auto&& paint) {
-        paintAround(rect.standardized(), {baseRect.origin.x, baseRect.origin.y},
-                    hidden.areaCoverHalfWidth, hidden.areaCoverHalfHeight,
-                    context.userSpaceToDeviceSpaceTransform(), view, paint);
+        paintAround(rect.standardized(), centre, hidden.coverHalfWidth, hidden.coverHalfHeight,
+                    toDevice, view, paint);
     };
     if (clearParent && !hidden.area)
         paintArea([&](const platform::CGRect& r) { cgr::clearRect(context, r, view); });

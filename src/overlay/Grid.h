@@ -43,8 +43,9 @@ public:
     // the column lines, in the context's current colours and line width. A grid of an
     // overlay's body leaves out what the body's later frame lines paint over (PaintPlan.h).
     void draw(platform::CGContext& context) const override;
-    // True when later frame lines of its body paint over all it would paint.
-    bool paintsNothing() const override;
+    // True when later frame lines of its body paint over every pixel of the context it would
+    // paint.
+    bool paintsNothing(const platform::CGContext& context) const override;
 
     // The row and column lines from the corners of baseRect that fall within `area`.
     std::vector<pictor::Line> rowLines(const pictor::VisibleArea& area) const;
@@ -54,6 +55,9 @@ public:
     void setPaintPlan(std::shared_ptr<const PaintPlan> plan, std::size_t index);
 
 private:
+    // Whether it has row or column lines.
+    bool hasLines() const;
+
     std::shared_ptr<const PaintPlan> plan_;
     std::size_t planIndex_ = 0;
 };

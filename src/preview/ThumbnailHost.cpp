@@ -66,6 +66,9 @@ void checkFile(const QString& path) {
 // truncated and written in place, never renamed over it. A file this program made is removed
 // again when the write fails; a caller's file is left empty, never holding part of a picture. A
 // cache entry read back at once: not flushed to the disk, which would cost more than the drawing.
+// The caller's file is usually empty (tumbler makes it so): it is truncated only when it holds
+// something, since truncating even an empty file makes some file systems (ext4) write it out on
+// closing.
 void writeOutput(const QString& path, const QByteArray& png) {
     const QByteArray native = QFile::encodeName(path);
     bool created = true;
@@ -74,15 +77,18 @@ void writeOutput(const QString& path, const QByteArray& png) {
     if (!fd && errno == EEXIST) {
         created = false;
         // Not blocking: a pipe without a reader would wait forever.
-        fd.reset(::open(native.constData(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC));
+        fd.reset(::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     }
     if (!fd)
         cannotSave(path, errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (::fstat(fd.get(), &st) != 0)
+        cannotSave(path, errno);
+    if (!S_ISREG(st.st_mode))
         throw ThumbnailError(QStringLiteral("The output is not a regular file."));
+    const bool emptied = st.st_size == 0 || ::ftruncate(fd.get(), 0) == 0;
     int error = 0;
-    if (!platform::writeAll(fd.get(), png))
+    if (!emptied || !platform::writeAll(fd.get(), png))
         error = errno;
     if (error != 0 && !created)
         static_cast<void>(::ftruncate(fd.get(), 0));

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QStringList>
-#include <QThreadPool>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     // File managers run this on whatever lands in the Downloads folder.
@@ -13,11 +15,17 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
-    // One thumbnail a process: the pool's thread that draws it ends with its task, so the
-    // process ends without waking it again.
-    QThreadPool::globalInstance()->setExpiryTimeout(0);
     preview::PreviewProvider provider;
     preview::ThumbnailHost host(provider);
     host.setProgramName(QStringLiteral("vistrels-thumbnailer"));
-    return host.run(arguments);
+    const int code = host.run(arguments);
+    // One thumbnail a process: once the picture is written and closed, or the error printed,
+    // nothing is left to do. Tearing down would wait for the pool's drawing thread to end, which
+    // costs more than the drawing; the sanitizer builds still end normally, for their leak check.
+    std::fflush(nullptr);
+#if !defined(__SANITIZE_ADDRESS__)
+    std::_Exit(code);
+#else
+    return code;
+#endif
 }

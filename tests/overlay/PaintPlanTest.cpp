@@ -1,13 +1,20 @@
 #include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
+#include <CoreGraphicsRendering/SketchDrawing.h>
 #include <Pictor2/GroupDrawable.h>
 #include <Pictor2/StyledShape.h>
 #include <overlay/Grid.h>
 #include <overlay/OverlayGen.h>
 #include <overlay/PaintPlan.h>
+#include <platform/CoreGraphics/CGContext.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
 
 using namespace overlay;
 using pictor::AnyDrawable;
@@ -116,7 +123,7 @@ TEST(PaintPlan, LeavesOutThePartOfAnAreaThatLaterErasesCoverWhole) {
          {frame(100, 60, 2, false), frame(80, 100, 2, false)},
          -1,
          -1},
-        {"an erase inside it", {frame(100, 60, 2, false), frame(80, 40, 2, true)}, -1, -1},
+        {"an erase inside it", {frame(100, 60, 2, false), frame(80, 40, 2, true)}, 40, 20},
         {"an erase over all of it", {frame(100, 60, 2, false), frame(120, 100, 2, true)}, -1, -1},
     };
     for (const auto& c : cases) {
@@ -124,6 +131,25 @@ TEST(PaintPlan, LeavesOutThePartOfAnAreaThatLaterErasesCoverWhole) {
         const PaintPlan::Hidden h = finishedPlan(c.frames).hidden(0);
         EXPECT_EQ(std::max(h.areaCoverHalfWidth, -1.0), c.coverHalfWidth);
         EXPECT_EQ(std::max(h.areaCoverHalfHeight, -1.0), c.coverHalfHeight);
+    }
+}
+
+TEST(PaintPlan, AnEraseWithAnOpaqueStrokeCoversOutToTheStrokesEdge) {
+    const struct {
+        const char* name;
+        PaintPlan::Frame later;
+        double halfWidth, halfHeight, halfLine; // of the solid cover; -1: none
+    } cases[] = {
+        {"an opaque stroke", frame(96, 56, 4, true), 50, 30, 2},
+        {"a translucent stroke", frame(96, 56, 4, true, false, false), -1, -1, 0},
+        {"no erase", frame(96, 56, 4, false), -1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PaintPlan::Hidden h = finishedPlan({frame(100, 60, 2, false), c.later}).hidden(0);
+        EXPECT_EQ(std::max(h.solidAreaHalfWidth, -1.0), c.halfWidth);
+        EXPECT_EQ(std::max(h.solidAreaHalfHeight, -1.0), c.halfHeight);
+        EXPECT_EQ(h.solidAreaHalfLine, c.halfLine);
     }
 }
 
@@ -149,6 +175,17 @@ QImage paint(const AnyDrawable& body, int w, int h) {
     cgr::CoreGraphicsRenderer renderer(w, h);
     renderer.addShape(body.get());
     return *renderer.context().bitmap();
+}
+
+// The overlay of `size` fitted into a bitmap of `w` × `h` pixels, as thumbnails are drawn.
+QImage paint(const AnyDrawable& body, const pictor::Size& size, int w, int h) {
+    const std::unique_ptr<platform::CGContext> context = platform::CGContext::makeBitmap(w, h);
+    const double scale = std::min(w / size.width, h / size.height);
+    context->concatCTM({1, 0, 0, -1, 0, double(h)});
+    context->translateCTM((w - size.width * scale) / 2, (h - size.height * scale) / 2);
+    context->scaleCTM(scale, scale);
+    cgr::drawCG(body.get(), *context);
+    return *context->bitmap();
 }
 
 AspectRatio ratio(double w, double h, Color color, Color fill, double weight, GridType rows,
@@ -210,6 +247,92 @@ TEST(PaintPlan, AreasLeftOutInPartChangeNoPixelEvenOffThePixelGrid) {
         const OverlayGen overlay(pictor::Size(201.5, 97.25, 0.0), Color(1, 1, 0, 0.5), c.ratios);
         const AnyDrawable body = overlay.body();
         EXPECT_EQ(paint(body, 201, 97), paint(withoutPlan(body), 201, 97));
+    }
+}
+
+// The overlay fitted into a picture of `w` × `h` pixels on a painter, as the editor's canvas
+// paints it.
+QImage paintFitted(const AnyDrawable& body, const pictor::Size& size, int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double scale = std::min(w / size.width, h / size.height);
+    painter.translate((w - size.width * scale) / 2, (h - size.height * scale) / 2);
+    painter.scale(scale, scale);
+    {
+        platform::CGContext context(painter);
+        cgr::drawCG(body.get(), context);
+    }
+    painter.end();
+    return image;
+}
+
+// How two pictures of one size differ: the number of pixels that differ and the largest
+// difference of one channel.
+std::pair<int, int> differences(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return {-1, 256};
+    int pixels = 0, largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (p == q)
+                continue;
+            ++pixels;
+            for (int shift : {0, 8, 16, 24})
+                largest = std::max(largest,
+                                   std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
+        }
+    return {pixels, largest};
+}
+// "" when they do not differ; else how.
+std::string difference(const QImage& a, const QImage& b) {
+    const auto [pixels, largest] = differences(a, b);
+    return pixels == 0 ? std::string()
+                       : std::to_string(pixels) + " pixels, by up to " + std::to_string(largest);
+}
+
+TEST(PaintPlan, WhatIsLeftOutChangesNoPixelOfRandomOverlaysOnWholePixels) {
+    // Stacks of frame lines of many shapes and weights whose edges fall on whole pixels, with
+    // erases, opaque and translucent fills and strokes and grids, painted at their own size and
+    // twice it, into a bitmap as exports and thumbnails are and on a painter as the canvas is.
+    std::mt19937 random(20261215);
+    const auto pick = [&](auto const& choices) {
+        return choices[std::uniform_int_distribution<std::size_t>(0,
+                                                                  std::size(choices) - 1)(random)];
+    };
+    // Fitted into 240 × 160, each of these is an even number of pixels wide and tall.
+    const double shapes[][2] = {{1, 1}, {3, 2}, {2, 1}, {3, 1}, {1, 2}, {5, 4}};
+    const double weights[] = {2, 4, 6, 8, 10, 14};
+    const Color strokes[] = {red, Color(0.2, 0.5, 1, 1), translucentBlue};
+    const Color fills[] = {Color::clear(), Color::clear(), Color(0, 0, 0, 0.1), translucentBlue,
+                           Color(0, 1, 0, 1)};
+    const GridType grids[] = {GridType::none(), GridType::none(), GridType::pixels(10),
+                              GridType::pixels(20)};
+    const pictor::Size size(240, 160, 0.0);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<AspectRatio> ratios;
+        const int count = std::uniform_int_distribution(2, 14)(random);
+        for (int i = 0; i < count; ++i) {
+            const auto& shape = pick(shapes);
+            const GridType grid = pick(grids);
+            AspectRatio r(shape[0], shape[1], pick(strokes), pick(fills), pick(weights), grid, grid,
+                          std::nullopt);
+            r.clearParent = std::bernoulli_distribution(0.5)(random);
+            ratios.push_back(std::move(r));
+        }
+        const OverlayGen overlay(size, Color(1, 1, 0, 0.5), ratios);
+        const AnyDrawable body = overlay.body();
+        const AnyDrawable everything = withoutPlan(body);
+        for (const int scale : {1, 2}) {
+            SCOPED_TRACE(scale);
+            const int w = 240 * scale, h = 160 * scale;
+            EXPECT_EQ(difference(paint(body, size, w, h), paint(everything, size, w, h)), "");
+            EXPECT_EQ(
+                difference(paintFitted(body, size, w, h), paintFitted(everything, size, w, h)), "");
+        }
     }
 }
 
