@@ -162,25 +162,25 @@ BENCHMARK_CAPTURE(canvas, copies, "copies", copies)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 BENCHMARK_CAPTURE(canvas, varied, "varied", varied)
     ->Arg(1)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 BENCHMARK_CAPTURE(render, copies, "copies", copies)
     ->Arg(1)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 BENCHMARK_CAPTURE(render, varied, "varied", varied)
     ->Arg(1)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15);
 
 } // namespace
 
