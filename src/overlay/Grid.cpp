@@ -216,42 +216,36 @@ Hiding hidingOn(const PaintPlan::Hidden& h, const pictor::Rectangle& rect, bool 
     // A line thinner than a device pixel is painted as one pixel wide (Qt's thin pens).
     const double half = std::max(h.halfLine, devicePixel);
     const double margin = devicePixel * (1 + 1.0 / 32);
-    // A later frame line's erase and stroke together paint over its rectangle out to the
-    // stroke's outer edge where its line is at least two device pixels wide.
+    // A solid cover holds where its line is at least two device pixels wide; `holds` whether it
+    // covers every pixel of the centred rectangle `w` × `hh` besides.
     const bool pixelsKnown = !view.empty && view.axisAligned;
-    const auto solidAt = [&](double halfLine) { return pixelsKnown && halfLine >= devicePixel; };
-    const auto covers = [&](double w, double hh, double coverW, double coverH) {
-        return coverW > 0 && coverH > 0 &&
-               coversWhole(centre, w, hh, coverW, coverH, toDevice, view);
+    const auto solid = [&](const PaintPlan::Solid& cover) {
+        return pixelsKnown && cover.halfWidth > 0 && cover.halfHeight > 0 &&
+               cover.halfLine >= devicePixel;
+    };
+    const auto holds = [&](const PaintPlan::Solid& cover, double w, double hh) {
+        return solid(cover) &&
+               coversWhole(centre, w, hh, cover.halfWidth, cover.halfHeight, toDevice, view);
     };
 
     // The plan's own findings hold on the device where the edges they compare fall on whole
-    // pixels; the covers of an erase and a stroke together are checked on the pixels.
-    result.area =
-        h.area || (solidAt(h.solidAreaHalfLine) &&
-                   covers(halfWidth, halfHeight, h.solidAreaHalfWidth, h.solidAreaHalfHeight));
+    // pixels; the solid covers are checked on the pixels.
+    result.area = h.area || holds(h.solidArea, halfWidth, halfHeight);
     if (!result.area) {
-        result.coverHalfWidth = h.areaCoverHalfWidth;
-        result.coverHalfHeight = h.areaCoverHalfHeight;
-        if (h.solidAreaHalfWidth > 0 && solidAt(h.solidAreaHalfLine) &&
-            std::min(h.solidAreaHalfWidth, halfWidth) *
-                    std::min(h.solidAreaHalfHeight, halfHeight) >
-                std::max(result.coverHalfWidth, 0.0) * std::max(result.coverHalfHeight, 0.0)) {
-            result.coverHalfWidth = h.solidAreaHalfWidth;
-            result.coverHalfHeight = h.solidAreaHalfHeight;
-        }
+        // The plan keeps a solid cover of the area only where it holds more than the other.
+        const bool bySolid = solid(h.solidArea);
+        result.coverHalfWidth = bySolid ? h.solidArea.halfWidth : h.areaCoverHalfWidth;
+        result.coverHalfHeight = bySolid ? h.solidArea.halfHeight : h.areaCoverHalfHeight;
     }
-    result.outline = h.outline || (solidAt(h.solidOutlineHalfLine) &&
-                                   covers(halfWidth + half, halfHeight + half,
-                                          h.solidOutlineHalfWidth, h.solidOutlineHalfHeight));
+    result.outline = h.outline || holds(h.solidOutline, halfWidth + half, halfHeight + half);
     result.lines = h.lines || !hasLines;
     result.rowBand = h.rowBand;
     result.columnBand = h.columnBand;
     // Rows and columns under a later frame line's erase and stroke together: held a pixel and
     // a bit inside, along and across.
-    if (solidAt(h.rowSolid.halfLine) && h.rowSolid.halfWidth >= halfWidth + margin)
+    if (solid(h.rowSolid) && h.rowSolid.halfWidth >= halfWidth + margin)
         result.rowBand = std::max(result.rowBand, h.rowSolid.halfHeight - half - margin);
-    if (solidAt(h.columnSolid.halfLine) && h.columnSolid.halfHeight >= halfHeight + margin)
+    if (solid(h.columnSolid) && h.columnSolid.halfHeight >= halfHeight + margin)
         result.columnBand = std::max(result.columnBand, h.columnSolid.halfWidth - half - margin);
     return result;
 }

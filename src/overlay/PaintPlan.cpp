@@ -25,11 +25,7 @@ constexpr int insideLookups = 64;
 // half line width it relies upon.
 class Staircase {
 public:
-    struct Step {
-        double halfWidth;
-        double halfHeight;
-        double halfLine;
-    };
+    using Step = PaintPlan::Solid;
 
     // The tallest rectangle at least `halfWidth` wide.
     std::optional<Step> tallest(double halfWidth) const {
@@ -90,7 +86,7 @@ private:
 // as tall, or one of the covers narrower and flatter than the area. Half extents of -1 when
 // none holds any part.
 Staircase::Step largestCover(const Staircase& covers, double halfWidth, double halfHeight) {
-    Staircase::Step best{-1, -1, 0};
+    Staircase::Step best;
     double bestArea = 0;
     const auto consider = [&](const Staircase::Step& step) {
         const double w = std::min(step.halfWidth, halfWidth);
@@ -159,10 +155,8 @@ void PaintPlan::finish() {
         const double widest = later.widestWidth(halfHeight);
         h.rowBand = tallest - half;
         h.columnBand = widest - half;
-        if (const auto rows = solid.tallest(halfWidth))
-            h.rowSolid = {rows->halfWidth, rows->halfHeight, rows->halfLine};
-        if (const auto columns = solid.widest(halfHeight))
-            h.columnSolid = {columns->halfWidth, columns->halfHeight, columns->halfLine};
+        h.rowSolid = solid.tallest(halfWidth).value_or(PaintPlan::Solid{});
+        h.columnSolid = solid.widest(halfHeight).value_or(PaintPlan::Solid{});
         if (!h.area) {
             const Staircase::Step cover = largestCover(later, halfWidth, halfHeight);
             if (cover.halfWidth > 0) {
@@ -173,18 +167,13 @@ void PaintPlan::finish() {
             if (std::min(solidCover.halfWidth, halfWidth) *
                     std::min(solidCover.halfHeight, halfHeight) >
                 std::max(h.areaCoverHalfWidth, 0.0) * std::max(h.areaCoverHalfHeight, 0.0)) {
-                h.solidAreaHalfWidth = solidCover.halfWidth;
-                h.solidAreaHalfHeight = solidCover.halfHeight;
-                h.solidAreaHalfLine = solidCover.halfLine;
+                h.solidArea = solidCover;
             }
         }
         if (half > 0) {
             const auto cover = solid.tallest(halfWidth + half);
-            if (cover && cover->halfHeight >= halfHeight + half) {
-                h.solidOutlineHalfWidth = cover->halfWidth;
-                h.solidOutlineHalfHeight = cover->halfHeight;
-                h.solidOutlineHalfLine = cover->halfLine;
-            }
+            if (cover && cover->halfHeight >= halfHeight + half)
+                h.solidOutline = *cover;
         }
 
         if (f.erases || f.opaqueFill) {

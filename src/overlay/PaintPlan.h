@@ -33,11 +33,22 @@ public:
         GridType columnType;
     };
 
+    // A later frame line that erases or fills its rectangle opaquely and strokes it in an opaque
+    // colour paints over the whole rectangle out to its stroke's outer edge, but only where its
+    // line is at least two device pixels wide: a pixel astride the erase's edge then lies whole
+    // in the stroke. Such a cover, centred on the canvas, by its half extents (negative when
+    // there is none) and half its line width.
+    struct Solid {
+        double halfWidth = -1;
+        double halfHeight = -1;
+        double halfLine = 0;
+    };
+
     // What of one frame line's paint later frame lines paint over. The first findings compare
     // edges in user space: where a later edge falls between device pixels at the very place of
     // an earlier one, the pixels along it blend both when everything is painted, so leaving the
-    // earlier paint out changes them slightly. The covers of an erase and a stroke together are
-    // checked on the device's own pixels (Grid.cpp).
+    // earlier paint out changes them slightly. The solid covers are checked on the device's own
+    // pixels (Grid.cpp).
     struct Hidden {
         bool area = false;    // the erase and the fill
         bool outline = false; // the stroke of the rectangle
@@ -50,30 +61,15 @@ public:
         // is: later frame lines erase it, or fill it opaquely, whole. Negative when no part is.
         double areaCoverHalfWidth = -1;
         double areaCoverHalfHeight = -1;
-        // A later frame line that erases or fills its rectangle opaquely and strokes it in an
-        // opaque colour paints over the whole rectangle out to its stroke's outer edge, but only
-        // where its line is at least two device pixels wide: a pixel astride the erase's edge
-        // then lies whole in the stroke. Of an area that is not hidden, the rectangle of such a
-        // frame line that paints over the largest part of it, when that part is larger than the
-        // one above (negative when none is), and half its line width.
-        double solidAreaHalfWidth = -1;
-        double solidAreaHalfHeight = -1;
-        double solidAreaHalfLine = 0;
-        // Of an outline that is not hidden, the tallest such frame line at least as wide as
-        // the outline's outer edge, when it is at least as tall too.
-        double solidOutlineHalfWidth = -1;
-        double solidOutlineHalfHeight = -1;
-        double solidOutlineHalfLine = 0;
         double halfLine = 0; // half this frame line's own line width
-        // The later frame lines that erase or fill opaquely and stroke opaquely around (out to
-        // their stroke's outer edge) that hold the most rows (the tallest at least as wide as
-        // the frame) and the most columns (the widest at least as tall), with half their line
-        // widths; negative extents when there is none.
-        struct Solid {
-            double halfWidth = -1;
-            double halfHeight = -1;
-            double halfLine = 0;
-        };
+        // Of an area that is not hidden, the solid cover that holds the largest part of it,
+        // when that part is larger than the one above.
+        Solid solidArea = {};
+        // The tallest solid cover at least as wide as the outline's outer edge, when it is at
+        // least as tall too.
+        Solid solidOutline = {};
+        // The solid covers that hold the most rows (the tallest at least as wide as the frame)
+        // and the most columns (the widest at least as tall).
         Solid rowSolid = {};
         Solid columnSolid = {};
     };

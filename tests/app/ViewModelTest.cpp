@@ -537,6 +537,9 @@ TEST(ViewModelTest, SavesKilledAtRandomMomentsLeaveTheOldOrTheNewFile) {
             lasted[file] = clock.nsecsElapsed();
             clock.restart();
         }
+        // The kill falls at a random moment of the next save, or just after it. The measured
+        // length only spreads the kills over the saves; whenever the kill falls, on a fast or
+        // a loaded machine, what is checked below holds, and no time is checked.
         const qint64 within = *lasted[std::size_t(step % 2)] * 5 / 4;
         std::this_thread::sleep_for(
             std::chrono::nanoseconds(std::uniform_int_distribution<qint64>(0, within)(random)));

@@ -14,7 +14,6 @@
 
 #include <random>
 #include <string>
-#include <utility>
 
 using namespace overlay;
 using pictor::AnyDrawable;
@@ -147,9 +146,9 @@ TEST(PaintPlan, AnEraseWithAnOpaqueStrokeCoversOutToTheStrokesEdge) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const PaintPlan::Hidden h = finishedPlan({frame(100, 60, 2, false), c.later}).hidden(0);
-        EXPECT_EQ(std::max(h.solidAreaHalfWidth, -1.0), c.halfWidth);
-        EXPECT_EQ(std::max(h.solidAreaHalfHeight, -1.0), c.halfHeight);
-        EXPECT_EQ(h.solidAreaHalfLine, c.halfLine);
+        EXPECT_EQ(std::max(h.solidArea.halfWidth, -1.0), c.halfWidth);
+        EXPECT_EQ(std::max(h.solidArea.halfHeight, -1.0), c.halfHeight);
+        EXPECT_EQ(h.solidArea.halfLine, c.halfLine);
     }
 }
 
@@ -268,11 +267,11 @@ QImage paintFitted(const AnyDrawable& body, const pictor::Size& size, int w, int
     return image;
 }
 
-// How two pictures of one size differ: the number of pixels that differ and the largest
-// difference of one channel.
-std::pair<int, int> differences(const QImage& a, const QImage& b) {
+// How two pictures of one size differ: "" when they do not, else the number of pixels that
+// differ and the largest difference of one channel.
+std::string difference(const QImage& a, const QImage& b) {
     if (a.size() != b.size())
-        return {-1, 256};
+        return "sizes differ";
     int pixels = 0, largest = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
@@ -284,11 +283,6 @@ std::pair<int, int> differences(const QImage& a, const QImage& b) {
                 largest = std::max(largest,
                                    std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
         }
-    return {pixels, largest};
-}
-// "" when they do not differ; else how.
-std::string difference(const QImage& a, const QImage& b) {
-    const auto [pixels, largest] = differences(a, b);
     return pixels == 0 ? std::string()
                        : std::to_string(pixels) + " pixels, by up to " + std::to_string(largest);
 }
