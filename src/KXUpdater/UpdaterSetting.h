@@ -9,27 +9,31 @@
 
 namespace kxupdater {
 
-// A property of the updater: how to read it, the signal of its changes and, for a setting, how
-// to write it (nothing for a read-only value).
+// A property of the updater: how to read it and the signal of its changes.
 template <class T> struct UpdaterKeyPath {
     T (platform::Updater::*get)() const;
     void (platform::Updater::*changed)();
-    void (platform::Updater::*set)(T) = nullptr;
+};
+
+// A setting of the updater: a property and how to write it. Only these make an UpdaterSetting.
+template <class T> struct WritableUpdaterKeyPath {
+    UpdaterKeyPath<T> property;
+    void (platform::Updater::*set)(T);
 };
 
 namespace keyPaths {
 using platform::Updater;
-inline constexpr UpdaterKeyPath<bool> automaticallyChecksForUpdates{
-    &Updater::automaticallyChecksForUpdates, &Updater::automaticallyChecksForUpdatesChanged,
+inline constexpr WritableUpdaterKeyPath<bool> automaticallyChecksForUpdates{
+    {&Updater::automaticallyChecksForUpdates, &Updater::automaticallyChecksForUpdatesChanged},
     &Updater::setAutomaticallyChecksForUpdates};
-inline constexpr UpdaterKeyPath<double> updateCheckInterval{&Updater::updateCheckInterval,
-                                                            &Updater::updateCheckIntervalChanged,
-                                                            &Updater::setUpdateCheckInterval};
-inline constexpr UpdaterKeyPath<bool> sendsSystemProfile{&Updater::sendsSystemProfile,
-                                                         &Updater::sendsSystemProfileChanged,
-                                                         &Updater::setSendsSystemProfile};
-inline constexpr UpdaterKeyPath<bool> automaticallyDownloadsUpdates{
-    &Updater::automaticallyDownloadsUpdates, &Updater::automaticallyDownloadsUpdatesChanged,
+inline constexpr WritableUpdaterKeyPath<double> updateCheckInterval{
+    {&Updater::updateCheckInterval, &Updater::updateCheckIntervalChanged},
+    &Updater::setUpdateCheckInterval};
+inline constexpr WritableUpdaterKeyPath<bool> sendsSystemProfile{
+    {&Updater::sendsSystemProfile, &Updater::sendsSystemProfileChanged},
+    &Updater::setSendsSystemProfile};
+inline constexpr WritableUpdaterKeyPath<bool> automaticallyDownloadsUpdates{
+    {&Updater::automaticallyDownloadsUpdates, &Updater::automaticallyDownloadsUpdatesChanged},
     &Updater::setAutomaticallyDownloadsUpdates};
 inline constexpr UpdaterKeyPath<std::optional<QDateTime>> lastUpdateCheckDate{
     &Updater::lastUpdateCheckDate, &Updater::lastUpdateCheckDateChanged};
@@ -48,29 +52,30 @@ signals:
 // observation lives as long as this object.
 template <class T> class ObservableUpdater : public UpdaterObservable {
 public:
-    ObservableUpdater(platform::Updater& updater, UpdaterKeyPath<T> keyPath)
-        : updater(updater), keyPath(keyPath) {
+    // `set` is given for a setting only; a read-only value is never written.
+    ObservableUpdater(platform::Updater& updater, UpdaterKeyPath<T> keyPath,
+                      void (platform::Updater::*set)(T) = nullptr)
+        : updater(updater), keyPath(keyPath), set(set) {
         observation = connect(&updater, keyPath.changed, this, &UpdaterObservable::objectWillChange,
                               Qt::DirectConnection);
     }
     T value() const { return (updater.*keyPath.get)(); }
     void setValue(T value) {
-        (updater.*keyPath.set)(value);
+        (updater.*set)(value);
         emit objectWillChange();
     }
 
     platform::Updater& updater;
     QMetaObject::Connection observation;
     const UpdaterKeyPath<T> keyPath;
+    void (platform::Updater::*const set)(T);
 };
 
 // A setting of the updater as a view holds it: nothing is cached, every read asks the updater.
 template <class T> class UpdaterSetting {
 public:
-    UpdaterSetting(platform::Updater& updater, UpdaterKeyPath<T> keyPath)
-        : storage(std::make_shared<ObservableUpdater<T>>(updater, keyPath)) {
-        Q_ASSERT(keyPath.set);
-    }
+    UpdaterSetting(platform::Updater& updater, WritableUpdaterKeyPath<T> keyPath)
+        : storage(std::make_shared<ObservableUpdater<T>>(updater, keyPath.property, keyPath.set)) {}
 
     T wrappedValue() const { return storage->value(); }
     void setWrappedValue(T value) const { storage->setValue(value); }

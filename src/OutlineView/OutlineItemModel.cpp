@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
-#include <QtDebug>
 
 #include <algorithm>
 
@@ -118,7 +117,6 @@ void OutlineItemModel::attach(QTreeView* view) {
             &OutlineItemModel::updateRowViews);
     viewport_ = view->viewport();
     viewport_->installEventFilter(this);
-    updateRowViews();
 }
 
 std::optional<QUuid> OutlineItemModel::item(const QModelIndex& index) const {
@@ -218,7 +216,7 @@ void OutlineItemModel::reloadItem(const std::optional<QUuid>& item) {
     if (view_->indexWidget(index))
         installRowView(index);
     else
-        updateRowViews();
+        scheduleRowViews();
 }
 
 QWidget* OutlineItemModel::rowView(const QModelIndex& index) {
@@ -274,13 +272,16 @@ void OutlineItemModel::updateRowViews() {
     rowViewsScheduled_ = false;
     if (!view_)
         return;
+    viewSeen_ = seenView();
     const int margin = std::max(nearRows, rowsInView());
     for (const QUuid& id : rowsNearView(margin)) {
         const QModelIndex index = indexForItem(id);
         if (index.isValid() && !view_->indexWidget(index))
             installRowView(index);
     }
-    if (rowsWithViews_.size() > 4 * margin + rowsInView() && !trimScheduled_) {
+    // Trimmed once they are twice what the window kept holds, so that rows kept outside it
+    // (the current and the selected rows) do not call for a trim at every update.
+    if (rowsWithViews_.size() > 2 * (4 * margin + rowsInView()) && !trimScheduled_) {
         trimScheduled_ = true;
         QTimer::singleShot(0, this, &OutlineItemModel::trimRowViews);
     }
@@ -331,11 +332,18 @@ void OutlineItemModel::trimRowViews() {
     }
 }
 
+std::pair<std::optional<QUuid>, int> OutlineItemModel::seenView() const {
+    return {item(view_->indexAt(QPoint(0, 0))), view_->viewport()->height()};
+}
+
 bool OutlineItemModel::eventFilter(QObject* watched, QEvent* event) {
     // Rows that come into view by any change of the view's layout get their widgets before
-    // the view paints them.
-    if ((event->type() == QEvent::Resize || event->type() == QEvent::Paint) && viewport_ &&
-        watched == viewport_.data())
+    // the view paints them; a paint of the same rows (a hover, a row's own repaint) costs
+    // nothing more.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Paint) && viewport_ &&
+        watched == viewport_.data() &&
+        (type == QEvent::Resize || rowViewsScheduled_ || (view_ && seenView() != viewSeen_)))
         updateRowViews();
     return QAbstractItemModel::eventFilter(watched, event);
 }
@@ -416,15 +424,21 @@ void OutlineItemModel::showRows(const OutlineRows& rows) {
     if (view_) {
         // A new top-level row expands every row; a new child row its parent's subtree.
         if (std::find(expand.begin(), expand.end(), std::nullopt) != expand.end()) {
-            view_->expandAll();
+            expandAllIfNested(rows);
         } else {
             for (const auto& parent : expand)
                 view_->expandRecursively(indexForItem(parent));
         }
     }
-    if (!settle(rows) && view_)
-        view_->expandAll();
+    if (!settle(rows))
+        expandAllIfNested(rows);
     updateRowViews();
+}
+
+void OutlineItemModel::expandAllIfNested(const OutlineRows& rows) {
+    if (view_ && std::any_of(rows.begin(), rows.end(),
+                             [](const OutlineRow& row) { return row.children.has_value(); }))
+        view_->expandAll();
 }
 
 bool OutlineItemModel::settle(const OutlineRows& rows) {

@@ -95,6 +95,9 @@ public:
     // Gives the rows in and near the view their widgets, and schedules taking the widgets of
     // rows far from it.
     void updateRowViews();
+    // Expands every row, unless none of `rows` has children: laying out a long flat list again
+    // for nothing to expand is left out.
+    void expandAllIfNested(const OutlineRows& rows);
 
     // Reports the selected row's element, none without a selected row.
     void outlineViewSelectionDidChange();
@@ -165,6 +168,8 @@ private:
     void scheduleRowViews();
     void trimRowViews();
     bool keepsRowView(QWidget* widget, const QModelIndex& index) const;
+    // The row at the top of the view and the view's height: what decides the rows near it.
+    std::pair<std::optional<QUuid>, int> seenView() const;
 
     OutlineRows shown_;
     QPointer<QTreeView> view_;
@@ -180,6 +185,8 @@ private:
     QSize rowSize_;
     bool rowViewsScheduled_ = false;
     bool trimScheduled_ = false;
+    // The view as the rows near it were last given their widgets.
+    std::pair<std::optional<QUuid>, int> viewSeen_;
 };
 
 } // namespace outline

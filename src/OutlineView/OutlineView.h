@@ -11,7 +11,6 @@
 #include <QTreeView>
 #include <QtGlobal>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -72,11 +71,7 @@ public:
         auto* coordinator = makeCoordinator();
         coordinator->setParent(view);
         coordinator->attach(outline);
-        // Laying out a long flat list again for nothing to expand is left out.
-        const OutlineRows& rows = coordinator->shownRows();
-        if (std::any_of(rows.begin(), rows.end(),
-                        [](const OutlineRow& row) { return row.children.has_value(); }))
-            outline->expandAll();
+        coordinator->expandAllIfNested(coordinator->shownRows());
         coordinator->updateRowViews();
         container_ = view;
         coordinator_ = coordinator;

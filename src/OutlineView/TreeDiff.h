@@ -4,7 +4,6 @@
 #include "TreeOperations.h"
 
 #include <QHashFunctions>
-#include <QtGlobal>
 
 #include <algorithm>
 #include <cstddef>

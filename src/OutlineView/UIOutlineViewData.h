@@ -15,7 +15,6 @@
 #include <QUuid>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <QtDebug>
 
 #include <concepts>
 #include <functional>

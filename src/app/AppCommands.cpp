@@ -38,11 +38,6 @@ QUrl withPath(QUrl base, const QString& path) {
     return base;
 }
 
-// A page that cannot be opened is named in an alert, so the user can open it by hand.
-void openPage(const QUrl& url, QWidget* window) {
-    platform::openURL(url, window);
-}
-
 } // namespace
 
 QUrl helpPageURL() {
@@ -70,14 +65,14 @@ void addHelpCommands(QMenu& menu, QWidget& window, contactform::ContactForm& con
     QAction* help = menu.addAction(QObject::tr("Vistrels &Help"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     QObject::connect(help, &QAction::triggered, &window,
-                     [w = &window] { openPage(helpPageURL(), w); });
+                     [w = &window] { platform::openURL(helpPageURL(), w); });
     QObject::connect(menu.addAction(QObject::tr("&Release Notes")), &QAction::triggered, &window,
-                     [w = &window] { openPage(releaseNotesURL(), w); });
+                     [w = &window] { platform::openURL(releaseNotesURL(), w); });
     menu.addSeparator();
     QObject::connect(menu.addAction(QObject::tr("Send &Feedback…")), &QAction::triggered,
                      &contactForm, [form = &contactForm] { form->sendFeedback(nullptr); });
     QObject::connect(menu.addAction(QObject::tr("&Visit Quillon")), &QAction::triggered, &window,
-                     [w = &window] { openPage(websiteURL(), w); });
+                     [w = &window] { platform::openURL(websiteURL(), w); });
 }
 
 QWidget* makeSettingsWindow() {

@@ -42,10 +42,6 @@ std::size_t frameLineCount(const std::vector<overlay::AspectRatio>& ratios) {
     return count;
 }
 
-QString failureText(const std::exception_ptr& failure) {
-    return platform::ErrorTexts::of(failure).summary();
-}
-
 // The overlay alone, fitted into a canvas of `pixels` as the canvas fits it, on a transparent
 // picture. What cannot be drawn is left out and named in `failure`.
 QImage drawPicture(const overlay::OverlayGen& overlay, QSize pixels, qreal devicePixelRatio,
@@ -66,7 +62,7 @@ QImage drawPicture(const overlay::OverlayGen& overlay, QSize pixels, qreal devic
         platform::CGContext context(painter);
         cgr::draw(context, overlay);
     } catch (...) {
-        failure = failureText(std::current_exception());
+        failure = platform::ErrorTexts::of(std::current_exception()).summary();
     }
     return image;
 }
@@ -138,7 +134,7 @@ void OverlayCanvas::startRendering(const Key& key) {
             const overlay::OverlayGen copy(snapshot->size, snapshot->background, snapshot->ratios);
             picture.image = drawPicture(copy, key.pixels, key.devicePixelRatio, failure);
         } catch (...) {
-            failure = failureText(std::current_exception());
+            failure = platform::ErrorTexts::of(std::current_exception()).summary();
         }
         const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
         // Back on the main thread, where the canvas lives and is deleted.
@@ -180,8 +176,9 @@ void OverlayCanvas::paintEvent(QPaintEvent*) {
         paintOverlay(painter, area);
     } catch (...) {
         // Nothing may leave a paint event: the canvas keeps what it painted.
-        qCWarning(platform::systemLog).noquote() << QStringLiteral("Could not draw the canvas: ") +
-                                                        failureText(std::current_exception());
+        qCWarning(platform::systemLog).noquote()
+            << QStringLiteral("Could not draw the canvas: ") +
+                   platform::ErrorTexts::of(std::current_exception()).summary();
     }
 }
 

@@ -133,8 +133,8 @@ void RatioEditView::build() {
     erase_ = new QCheckBox;
     erase_->setAccessibleName(tr("Erase"));
     erase_->setToolTip(tr("Whether or not to blend this frame line with previous layers."));
-    erase_->setChecked(ratio_.member(&AspectRatio::clearParent).get());
     const auto clearParent = ratio_.member(&AspectRatio::clearParent);
+    erase_->setChecked(clearParent.get());
     connect(erase_, &QCheckBox::toggled, this, [clearParent](bool on) {
         if (clearParent.get() != on)
             clearParent.set(on);

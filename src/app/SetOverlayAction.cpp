@@ -1,6 +1,7 @@
 #include "SetOverlayAction.h"
 
 #include <CaptureOne/CaptureOne.h>
+#include <CoreGraphicsRendering/CoreGraphicsRenderer.h>
 #include <overlay/OverlayGen.h>
 #include <platform/AppKit/Alert.h>
 #include <platform/Foundation/AtomicWriter.h>
@@ -13,6 +14,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 
 namespace vistrels {
 
@@ -45,13 +47,16 @@ void setOverlayAction(const overlay::OverlayGen& overlay, QWidget* parent) {
     if (!captureOne)
         return;
     try {
-        const QByteArray png = overlay.render();
         const QString path =
             platform::userTemporaryDirectory() + u'/' + overlayFileName(overlay.description());
-        // Written beside and renamed into place: a file or link planted under that name is
-        // replaced, never written through.
+        const cgr::CoreGraphicsRenderer renderer(overlay);
+        // Drawn as it is written, beside the name and renamed into place: a file or link
+        // planted under that name is replaced, never written through.
         try {
-            platform::writeAtomically(path, png);
+            platform::writeAtomically(path,
+                                      [&](const std::function<void(const QByteArray&)>& write) {
+                                          renderer.renderPNG(write);
+                                      });
         } catch (const platform::AtomicWriteError& e) {
             throw OverlayFileError(path, e.code());
         }
