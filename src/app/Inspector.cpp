@@ -106,7 +106,6 @@ Inspector::Inspector(ViewModel& overlayModel,
     connect(&overlayModel_.overlay(), &overlay::OverlayGen::ratiosChanged, this,
             &Inspector::ratiosChanged);
     rebuild();
-    frameLineFormHeight_ = frameLineFormHeight(content_);
 }
 
 QSize Inspector::sizeHint() const {
@@ -115,7 +114,7 @@ QSize Inspector::sizeHint() const {
     const QLayoutItem* scrollItem = layout()->itemAt(layout()->indexOf(scroll_));
     const int chrome = hint.height() - scrollItem->sizeHint().height();
     const int shown = content_ ? content_->sizeHint().height() : 0;
-    const int form = 2 * scroll_->frameWidth() + std::max(shown, frameLineFormHeight_);
+    const int form = 2 * scroll_->frameWidth() + std::max(shown, frameLineFormHeight(content_));
     hint.setHeight(std::max(hint.height(), chrome + form));
     return hint;
 }

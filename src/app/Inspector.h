@@ -56,7 +56,6 @@ private:
     QScrollArea* scroll_;
     QWidget* content_ = nullptr;
     std::int64_t shownTab_ = 0;
-    int frameLineFormHeight_ = 0;
 };
 
 } // namespace vistrels
