@@ -29,9 +29,9 @@ RegularFileContents readRegularFile(const QString& path) {
     if (::fstat(result.file.get(), &info) != 0)
         return fail(Failure::system, errno);
     if (S_ISDIR(info.st_mode))
-        return fail(Failure::folder, EISDIR);
+        return fail(Failure::system, EISDIR);
     if (!S_ISREG(info.st_mode))
-        return fail(Failure::notRegularFile, 0);
+        return fail(Failure::notRegularFile, ENOTSUP);
     // A regular file reads in full either way; blocking again all the same, as for any file.
     const int flags = ::fcntl(result.file.get(), F_GETFL);
     if (flags < 0 || ::fcntl(result.file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
