@@ -135,8 +135,8 @@ class AtomicWriter {
 public:
     AtomicWriter(const QString& path, const FileContentsWriter& contents,
                  const std::vector<ExtendedAttribute>& attributes)
-        : path_(QFileInfo(path).absoluteFilePath()), folder_(folderOf(path_)),
-          nativePath_(QFile::encodeName(path_)), nativeFolder_(QFile::encodeName(folder_)),
+        : path_(QFileInfo(path).absoluteFilePath()), nativePath_(QFile::encodeName(path_)),
+          nativeFolder_(QFile::encodeName(folderOf(path_))),
           prefix_(temporaryPrefix(QFileInfo(path_).fileName())), contents_(contents),
           attributes_(attributes) {}
 
@@ -266,7 +266,7 @@ private:
         syncFolder(nativeFolder_);
     }
 
-    QString path_, folder_;
+    QString path_;
     QByteArray nativePath_, nativeFolder_, prefix_;
     const FileContentsWriter& contents_;
     const std::vector<ExtendedAttribute>& attributes_;
