@@ -21,17 +21,10 @@ QString localPath(const QUrl& url, FileError::Operation operation) {
 QByteArray readFile(const QUrl& url) {
     const QString path = localPath(url, FileError::Operation::read);
     platform::RegularFileContents file = platform::readRegularFile(path);
-    switch (file.failure) {
-    case platform::RegularFileContents::Failure::none:
-        return std::move(file.bytes);
-    case platform::RegularFileContents::Failure::system:
-    case platform::RegularFileContents::Failure::folder:
+    // A FIFO or a device is not read: either could keep the caller waiting for ever.
+    if (!file)
         throw FileError(FileError::Operation::read, path, file.code);
-    case platform::RegularFileContents::Failure::notRegularFile:
-        // A FIFO or a device is not read: either could keep the caller waiting for ever.
-        throw FileError(FileError::Operation::read, path, ENOTSUP);
-    }
-    return {};
+    return std::move(file.bytes);
 }
 
 void writeFile(const QByteArray& bytes, const QUrl& url) {

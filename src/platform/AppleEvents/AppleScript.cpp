@@ -80,9 +80,7 @@ std::unique_ptr<AppleScript> AppleScript::contentsOfURL(const QUrl& url,
     if (!file) {
         // A FIFO or a device is refused at once instead of waiting for a writer.
         if (errorInfo)
-            *errorInfo = fileErrorInfo(
-                path,
-                file.failure == RegularFileContents::Failure::notRegularFile ? EIO : file.code);
+            *errorInfo = fileErrorInfo(path, file.code);
         return nullptr;
     }
     const QByteArray& bytes = file.bytes;

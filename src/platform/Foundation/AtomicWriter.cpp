@@ -134,11 +134,11 @@ private:
 class AtomicWriter {
 public:
     AtomicWriter(const QString& path, const FileContentsWriter& contents,
-                 const std::vector<ExtendedAttribute>& attributes, Durability durability)
-        : path_(QFileInfo(path).absoluteFilePath()), folder_(folderOf(path_)),
-          nativePath_(QFile::encodeName(path_)), nativeFolder_(QFile::encodeName(folder_)),
+                 const std::vector<ExtendedAttribute>& attributes)
+        : path_(QFileInfo(path).absoluteFilePath()), nativePath_(QFile::encodeName(path_)),
+          nativeFolder_(QFile::encodeName(folderOf(path_))),
           prefix_(temporaryPrefix(QFileInfo(path_).fileName())), contents_(contents),
-          attributes_(attributes), durability_(durability) {}
+          attributes_(attributes) {}
 
     std::vector<RefusedAttribute> write() {
         removeLeftovers(nativeFolder_, prefix_);
@@ -186,14 +186,8 @@ private:
             }
             throw AtomicWriteError(path_, code, refusal);
         }
-        if (durability_ == Durability::flushed && fsync(fd) != 0)
+        if (fsync(fd) != 0)
             fail(errno);
-    }
-
-    // Makes the rename durable when the write is.
-    void syncFolderIfFlushed() const {
-        if (durability_ == Durability::flushed)
-            syncFolder(nativeFolder_);
     }
 
     // Through an unnamed file; false where the file system or the system has none (or no /proc
@@ -225,7 +219,7 @@ private:
             const int error = link(nativePath_);
             if (error == 0) {
                 fd.close(); // the contents are on disk already
-                syncFolderIfFlushed();
+                syncFolder(nativeFolder_);
                 return true;
             }
             if (noProc(error))
@@ -253,7 +247,7 @@ private:
             fail(errno);
         named->renamed();
         fd.close(); // the contents are on disk already
-        syncFolderIfFlushed();
+        syncFolder(nativeFolder_);
         return true;
     }
 
@@ -269,14 +263,13 @@ private:
         if (::rename(named.path().constData(), nativePath_.constData()) != 0)
             fail(errno);
         named.renamed();
-        syncFolderIfFlushed();
+        syncFolder(nativeFolder_);
     }
 
-    QString path_, folder_;
+    QString path_;
     QByteArray nativePath_, nativeFolder_, prefix_;
     const FileContentsWriter& contents_;
     const std::vector<ExtendedAttribute>& attributes_;
-    Durability durability_;
     bool replacing_ = false;
     std::optional<mode_t> keptMode_; // the permissions of the regular file being replaced
     std::vector<RefusedAttribute> refused_;
@@ -308,17 +301,15 @@ AtomicWriteError::AtomicWriteError(const QString& path, int code, const RefusedA
       attribute_(attribute.name) {}
 
 std::vector<RefusedAttribute> writeAtomically(const QString& path, const QByteArray& contents,
-                                              const std::vector<ExtendedAttribute>& attributes,
-                                              Durability durability) {
+                                              const std::vector<ExtendedAttribute>& attributes) {
     return writeAtomically(
         path, [&](const std::function<void(const QByteArray&)>& write) { write(contents); },
-        attributes, durability);
+        attributes);
 }
 
 std::vector<RefusedAttribute> writeAtomically(const QString& path, const FileContentsWriter& writer,
-                                              const std::vector<ExtendedAttribute>& attributes,
-                                              Durability durability) {
-    return AtomicWriter(path, writer, attributes, durability).write();
+                                              const std::vector<ExtendedAttribute>& attributes) {
+    return AtomicWriter(path, writer, attributes).write();
 }
 
 } // namespace platform

@@ -56,10 +56,6 @@ private:
     QString attribute_;
 };
 
-// Whether an atomic write waits for the disk: documents and exports do; a cache entry that is
-// read back at once and can be made again (a thumbnail) need not.
-enum class Durability { flushed, cached };
-
 // Writes `contents` to path atomically. On Linux file systems that have them, an unnamed
 // temporary file (O_TMPFILE) in the target's folder gets the contents and the extended
 // attributes and is flushed to disk; it gets a name only at the end, when it is linked in and
@@ -68,15 +64,15 @@ enum class Durability { flushed, cached };
 // The new file keeps the permissions of the regular file it replaces; a new file, and one that
 // replaces a link (which is never followed), gets 0666 less the umask. On failure nothing at path
 // changes, no temporary file stays, and AtomicWriteError is thrown. Gives the optional attributes
-// that the file system refused. A cached write is as atomic but is not flushed to the disk.
-std::vector<RefusedAttribute> writeAtomically(const QString& path, const QByteArray& contents,
-                                              const std::vector<ExtendedAttribute>& attributes = {},
-                                              Durability durability = Durability::flushed);
+// that the file system refused.
+std::vector<RefusedAttribute>
+writeAtomically(const QString& path, const QByteArray& contents,
+                const std::vector<ExtendedAttribute>& attributes = {});
 // The same with contents that `writer` makes while they are written, each piece as it comes;
 // what the writer throws fails the write as above (nothing at path changes, no temporary file
 // stays) and goes through to the caller.
-std::vector<RefusedAttribute> writeAtomically(const QString& path, const FileContentsWriter& writer,
-                                              const std::vector<ExtendedAttribute>& attributes = {},
-                                              Durability durability = Durability::flushed);
+std::vector<RefusedAttribute>
+writeAtomically(const QString& path, const FileContentsWriter& writer,
+                const std::vector<ExtendedAttribute>& attributes = {});
 
 } // namespace platform

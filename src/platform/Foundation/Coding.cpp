@@ -25,6 +25,20 @@ QString codingPathText(const CodingPath& path) {
     return parts.join(u'.');
 }
 
+namespace {
+
+// `path` with `key` after it. Every value read or written gets a path of its own: made with one
+// allocation.
+CodingPath appended(const CodingPath& path, CodingKey key) {
+    CodingPath result;
+    result.reserve(path.size() + 1);
+    result.insert(result.end(), path.begin(), path.end());
+    result.push_back(std::move(key));
+    return result;
+}
+
+} // namespace
+
 DecodingError DecodingError::typeMismatch(QString type, Context context) {
     DecodingError e(Kind::typeMismatch, std::move(context));
     e.typeName_ = std::move(type);
@@ -269,13 +283,8 @@ QStringList KeyedDecodingContainer::allKeys() const {
     return keys;
 }
 
-// Every value read gets a path of its own: made with one allocation.
 CodingPath KeyedDecodingContainer::childPath(const QString& key) const {
-    CodingPath path;
-    path.reserve(path_.size() + 1);
-    path.insert(path.end(), path_.begin(), path_.end());
-    path.push_back(CodingKey::key(key));
-    return path;
+    return appended(path_, CodingKey::key(key));
 }
 
 Decoder KeyedDecodingContainer::decoder(const QString& key) const {
@@ -306,10 +315,7 @@ UnkeyedDecodingContainer KeyedDecodingContainer::nestedUnkeyedContainer(const QS
 }
 
 Decoder UnkeyedDecodingContainer::next(const QString& typeName) {
-    CodingPath path;
-    path.reserve(path_.size() + 1);
-    path.insert(path.end(), path_.begin(), path_.end());
-    path.push_back(CodingKey::index(index_));
+    CodingPath path = appended(path_, CodingKey::index(index_));
     if (isAtEnd())
         throw DecodingError::valueNotFound(
             typeName, {path, QStringLiteral("Unkeyed container is at end."), nullptr});
@@ -371,9 +377,7 @@ void encodePrimitive(Encoder& e, Value v) {
 }
 
 CodingPath KeyedEncodingContainer::childPath(const QString& key) const {
-    CodingPath path = path_;
-    path.push_back(CodingKey::key(key));
-    return path;
+    return appended(path_, CodingKey::key(key));
 }
 
 void KeyedEncodingContainer::set(const QString& key, Value value) {
@@ -399,9 +403,7 @@ int UnkeyedEncodingContainer::count() const {
 }
 
 CodingPath UnkeyedEncodingContainer::childPath() const {
-    CodingPath path = path_;
-    path.push_back(CodingKey::index(count()));
-    return path;
+    return appended(path_, CodingKey::index(count()));
 }
 
 void UnkeyedEncodingContainer::append(Value value) {

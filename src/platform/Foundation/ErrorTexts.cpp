@@ -15,10 +15,13 @@ ErrorTexts ErrorTexts::of(const std::exception& error) {
         ErrorTexts texts{decoding->localizedDescription(), decoding->failureReason(),
                          decoding->recoverySuggestion(), std::nullopt};
         QString detail = decoding->debugDescription();
+        const auto append = [&](const QString& more) {
+            detail += detail.isEmpty() ? more : u' ' + more;
+        };
         if (const auto& underlying = decoding->context().underlyingError)
-            detail += u' ' + underlying->localizedDescription();
+            append(underlying->localizedDescription());
         if (!decoding->codingPath().empty())
-            detail += QStringLiteral(" At “%1”.").arg(codingPathText(decoding->codingPath()));
+            append(QStringLiteral("At “%1”.").arg(codingPathText(decoding->codingPath())));
         if (!detail.isEmpty())
             texts.detail = detail;
         return texts;

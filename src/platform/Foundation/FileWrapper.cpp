@@ -90,16 +90,11 @@ std::optional<QByteArray> FileWrapper::regularFileContents() const {
 
 FileWrapper FileWrapper::read(const QString& path) {
     RegularFileContents file = readRegularFile(path);
-    switch (file.failure) {
-    case RegularFileContents::Failure::none:
-        break;
-    case RegularFileContents::Failure::system:
-        cannotOpen(path, file.code);
-    case RegularFileContents::Failure::folder:
-    case RegularFileContents::Failure::notRegularFile:
+    if (file.failure == RegularFileContents::Failure::notRegularFile || file.code == EISDIR)
         throw FileWrapperError::cannotOpen(path,
                                            QStringLiteral("%1 is not a regular file.").arg(path));
-    }
+    if (!file)
+        cannotOpen(path, file.code);
 
     FileWrapper wrapper = regularFile(std::move(file.bytes));
     Dictionary extended = userAttributes(file.file.get(), path);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <unordered_map>
 
 // The binary property-list reader. Every offset, count and object reference is checked against
@@ -413,7 +412,7 @@ private:
         return Value::date(seconds);
     }
 
-    // UTF-16 units exactly as stored, unpaired surrogates included.
+    // UTF-16 units exactly as stored; the first pass refused unpaired surrogates.
     QString readUtf16(const Object& o) const {
         QString s(qsizetype(o.count), Qt::Uninitialized);
         const unsigned char* p = data_ + o.body;

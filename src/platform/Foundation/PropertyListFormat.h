@@ -45,10 +45,10 @@ constexpr std::uint64_t dataCost(std::uint64_t bytes) {
 // The top value itself.
 constexpr std::uint64_t topCost = sizeof(Value);
 
-// a + b, at most `most`.
-constexpr std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b,
-                                      std::uint64_t most = ~std::uint64_t(0)) {
-    return a > most || b > most - a ? most : a + b;
+// a + b, or the largest value when the sum does not fit.
+constexpr std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t most = ~std::uint64_t(0);
+    return b > most - a ? most : a + b;
 }
 
 // Where `text` holds a surrogate that is not one of a pair (a high one, then a low one): text no

@@ -304,7 +304,8 @@ public:
         if (xml_.qualifiedName() == u"plist") {
             if (next() != QXmlStreamReader::StartElement)
                 fail(QStringLiteral("The plist element holds no value."));
-            result = readValue(0); // the plist element holds the top value, as a binary file
+            // The plist wrapper is not a nesting level: its value is at depth 0, as without it.
+            result = readValue(0);
             if (next() != QXmlStreamReader::EndElement)
                 fail(QStringLiteral("The plist element holds more than one value."));
         } else {

@@ -14,13 +14,12 @@ RegularFileContents readRegularFile(const QString& path) {
     const auto fail = [&](Failure failure, int code) {
         result.failure = failure;
         result.code = code;
-        result.bytes.clear();
         result.file.reset();
         return std::move(result);
     };
 
-    // Not blocking, so that opening a FIFO does not wait for a writer; no device becomes the
-    // process's terminal.
+    // Not blocking, so that opening a FIFO does not wait for a writer (a regular file reads the
+    // same either way); no device becomes the process's terminal.
     result.file.reset(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!result.file)
@@ -29,13 +28,9 @@ RegularFileContents readRegularFile(const QString& path) {
     if (::fstat(result.file.get(), &info) != 0)
         return fail(Failure::system, errno);
     if (S_ISDIR(info.st_mode))
-        return fail(Failure::folder, EISDIR);
+        return fail(Failure::system, EISDIR);
     if (!S_ISREG(info.st_mode))
-        return fail(Failure::notRegularFile, 0);
-    // A regular file reads in full either way; blocking again all the same, as for any file.
-    const int flags = ::fcntl(result.file.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(result.file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-        return fail(Failure::system, errno);
+        return fail(Failure::notRegularFile, ENOTSUP);
 
     ReadResult read = readAll(result.file.get(), qsizetype(info.st_size));
     if (read.error)

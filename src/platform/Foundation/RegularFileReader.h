@@ -11,13 +11,12 @@ namespace platform {
 struct RegularFileContents {
     enum class Failure {
         none,
-        system,         // the system refused: `code` holds its error number
-        folder,         // the path names a folder (`code` is EISDIR)
-        notRegularFile, // a FIFO, a socket or a device
+        system,         // the system refused, or the path names a folder (EISDIR)
+        notRegularFile, // a FIFO or a device, which are not read (ENOTSUP)
     };
 
     Failure failure = Failure::none;
-    int code = 0;
+    int code = 0; // the error number of a failure
     QByteArray bytes;
     // The file, still open after a read, for what else is read from it (its extended
     // attributes); closed after a failure.

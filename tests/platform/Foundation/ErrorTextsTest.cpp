@@ -12,9 +12,10 @@ using namespace platform;
 
 namespace {
 
-DecodingError corruptAt(CodingPath path, std::shared_ptr<const Error> underlying = nullptr) {
+DecodingError corruptAt(CodingPath path, std::shared_ptr<const Error> underlying = nullptr,
+                        QString debugDescription = QStringLiteral("File is corrupt")) {
     return DecodingError::dataCorrupted(
-        {std::move(path), "File is corrupt", std::move(underlying)});
+        {std::move(path), std::move(debugDescription), std::move(underlying)});
 }
 
 std::exception_ptr thrown(const std::function<void()>& fail) {
@@ -52,6 +53,13 @@ TEST(ErrorTexts, EveryKindOfFailureReadsAsItsTextsAndOneSummary) {
              throw corruptAt({CodingKey::key("ratios"), CodingKey::index(2)}, underlying);
          }),
          corrupt + " (File is corrupt Bad byte. At “ratios.Index 2”.)", "Bad byte."},
+        // Without a description of its own, what it has is not set off by a space.
+        {"decoding error with only an underlying error",
+         thrown([&] { throw corruptAt({}, underlying, {}); }), corrupt + " (Bad byte.)",
+         "Bad byte."},
+        {"decoding error with only a path",
+         thrown([] { throw corruptAt({CodingKey::key("size")}, nullptr, {}); }),
+         corrupt + " (At “size”.)", ""},
         {"other exception", thrown([] { throw std::runtime_error("no body"); }), "no body", ""},
         {"out of memory", thrown([] { throw std::bad_alloc(); }), "There is not enough memory.",
          ""},

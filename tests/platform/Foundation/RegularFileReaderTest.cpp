@@ -62,10 +62,10 @@ TEST(RegularFileReader, ReadsRegularFilesWholeAndRefusesEverythingElseAtOnce) {
         {folder + "/link", Failure::none, 0, large},
         {folder + "/missing", Failure::system, ENOENT, {}},
         {folder + "/large/inside", Failure::system, ENOTDIR, {}},
-        {folder, Failure::folder, EISDIR, {}},
-        {lonelyFifo, Failure::notRegularFile, 0, {}}, // no waiting for a writer
-        {fifo, Failure::notRegularFile, 0, {}},
-        {"/dev/zero", Failure::notRegularFile, 0, {}},
+        {folder, Failure::system, EISDIR, {}},
+        {lonelyFifo, Failure::notRegularFile, ENOTSUP, {}}, // no waiting for a writer
+        {fifo, Failure::notRegularFile, ENOTSUP, {}},
+        {"/dev/zero", Failure::notRegularFile, ENOTSUP, {}},
         {socketPath, Failure::system, ENXIO, {}},
     };
     for (const auto& c : cases) {
@@ -77,9 +77,6 @@ TEST(RegularFileReader, ReadsRegularFilesWholeAndRefusesEverythingElseAtOnce) {
         EXPECT_EQ(file.bytes, c.bytes);
         // Open after a read, for the caller's further questions; closed after a failure.
         EXPECT_EQ(file.file.isOpen(), c.failure == Failure::none);
-        if (file.file.isOpen()) {
-            EXPECT_EQ(::fcntl(file.file.get(), F_GETFL) & O_NONBLOCK, 0);
-        }
     }
 }
 
