@@ -14,12 +14,13 @@ RegularFileContents readRegularFile(const QString& path) {
     const auto fail = [&](Failure failure, int code) {
         result.failure = failure;
         result.code = code;
+        result.bytes.clear();
         result.file.reset();
         return std::move(result);
     };
 
-    // Not blocking, so that opening a FIFO does not wait for a writer (a regular file reads the
-    // same either way); no device becomes the process's terminal.
+    // Not blocking, so that opening a FIFO does not wait for a writer; no device becomes the
+    // process's terminal.
     result.file.reset(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!result.file)
@@ -31,6 +32,10 @@ RegularFileContents readRegularFile(const QString& path) {
         return fail(Failure::system, EISDIR);
     if (!S_ISREG(info.st_mode))
         return fail(Failure::notRegularFile, ENOTSUP);
+    // A regular file reads in full either way; blocking again all the same, as for any file.
+    const int flags = ::fcntl(result.file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(result.file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return fail(Failure::system, errno);
 
     ReadResult read = readAll(result.file.get(), qsizetype(info.st_size));
     if (read.error)

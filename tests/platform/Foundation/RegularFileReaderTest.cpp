@@ -77,6 +77,9 @@ TEST(RegularFileReader, ReadsRegularFilesWholeAndRefusesEverythingElseAtOnce) {
         EXPECT_EQ(file.bytes, c.bytes);
         // Open after a read, for the caller's further questions; closed after a failure.
         EXPECT_EQ(file.file.isOpen(), c.failure == Failure::none);
+        if (file.file.isOpen()) {
+            EXPECT_EQ(::fcntl(file.file.get(), F_GETFL) & O_NONBLOCK, 0);
+        }
     }
 }
 
