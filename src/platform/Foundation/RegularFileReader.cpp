@@ -14,7 +14,6 @@ RegularFileContents readRegularFile(const QString& path) {
     const auto fail = [&](Failure failure, int code) {
         result.failure = failure;
         result.code = code;
-        result.bytes.clear();
         result.file.reset();
         return std::move(result);
     };
