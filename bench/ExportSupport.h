@@ -1,7 +1,7 @@
 #pragma once
 
 // What the export benchmarks share: Qt's own way to save a PNG as durably as our export does,
-// and what a PNG's image data says of the compression it was made with.
+// and what a PNG written says of its size and of the compression it was made with.
 
 #include <QByteArray>
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QString>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <sys/xattr.h>
@@ -64,19 +65,38 @@ inline bool saveWithQt(const QImage& image, const QString& path, int quality = -
     return true;
 }
 
-// The compression level that a PNG's zlib stream declares (the level field of its header):
-// "1" (fastest), "2-5", "6" (default) or "7-9".
-inline const char* zlibLevelOf(const QByteArray& png) {
-    const qsizetype idat = png.indexOf("IDAT");
-    if (idat < 0 || png.size() < idat + 6)
+// The compression level that the zlib stream of the PNG at `path` declares (the level field of
+// its header): "1" (fastest), "2-5", "6" (default) or "7-9"; "?" when it holds no image data.
+// Reads only the chunk headers up to the first image data chunk, not the whole export.
+inline const char* zlibLevelOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(8)) // past the signature
         return "?";
-    static const char* const levels[] = {"1", "2-5", "6", "7-9"};
-    return levels[(static_cast<unsigned char>(png.at(idat + 5)) >> 6) & 3];
+    for (;;) {
+        const QByteArray lengthAndType = file.read(8);
+        if (lengthAndType.size() != 8)
+            return "?";
+        if (lengthAndType.endsWith("IDAT")) {
+            const QByteArray header = file.read(2);
+            if (header.size() != 2)
+                return "?";
+            static const char* const levels[] = {"1", "2-5", "6", "7-9"};
+            return levels[(static_cast<unsigned char>(header.at(1)) >> 6) & 3];
+        }
+        const qint64 dataAndCRC = qint64(qFromBigEndian<quint32>(lengthAndType.constData())) + 4;
+        if (!file.seek(file.pos() + dataAndCRC))
+            return "?";
+    }
 }
 
-inline QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+// What the export benchmarks report of a PNG they wrote.
+struct WrittenPNG {
+    qint64 bytes = 0;
+    const char* zlibLevel = "?";
+};
+
+inline WrittenPNG writtenPNG(const QString& path) {
+    return {QFileInfo(path).size(), zlibLevelOf(path)};
 }
 
 } // namespace bench

@@ -122,8 +122,7 @@ int child(const QString& kind, const Picture& picture, const QString& path) {
 struct Figures {
     std::vector<double> ms;
     std::vector<long> peakKiB;
-    QByteArray png;
-    qint64 bytes = 0;
+    bench::WrittenPNG written;
 };
 std::map<std::string, Figures> figures;
 
@@ -152,9 +151,7 @@ void measure(benchmark::State& state, const char* kind, int index) {
         f.peakKiB.push_back(out[1].toLong());
         state.SetIterationTime(f.ms.back() / 1000);
     }
-    f.bytes = QFile(path).size();
-    if (f.bytes < (qint64(64) << 20))
-        f.png = bench::fileBytes(path);
+    f.written = bench::writtenPNG(path);
 }
 
 BENCHMARK_CAPTURE(measure, ours_6mp, "ours", 0)
@@ -231,9 +228,9 @@ int main(int argc, char** argv) {
                     "peak memory growth %.1f MB, zlib level %s, %lld bytes; qt %.2f ms, peak "
                     "memory growth %.1f MB, zlib level %s, %lld bytes\n",
                     picture.name, median(ours.ms), median(ours.peakKiB) / 1024.0,
-                    bench::zlibLevelOf(ours.png), static_cast<long long>(ours.bytes), median(qt.ms),
-                    median(qt.peakKiB) / 1024.0, bench::zlibLevelOf(qt.png),
-                    static_cast<long long>(qt.bytes));
+                    ours.written.zlibLevel, static_cast<long long>(ours.written.bytes),
+                    median(qt.ms), median(qt.peakKiB) / 1024.0, qt.written.zlibLevel,
+                    static_cast<long long>(qt.written.bytes));
     }
     for (int i = 0; i < tall; ++i) {
         const Picture& picture = pictures[i];
@@ -242,12 +239,12 @@ int main(int argc, char** argv) {
         std::printf("export-large mp=%s ours_ms=%.2f qt_ms=%.2f ours_peak_mb=%.1f "
                     "qt_peak_mb=%.1f ours_bytes=%lld qt_bytes=%lld\n",
                     picture.name, median(ours.ms), median(qt.ms), median(ours.peakKiB) / 1024.0,
-                    median(qt.peakKiB) / 1024.0, static_cast<long long>(ours.bytes),
-                    static_cast<long long>(qt.bytes));
+                    median(qt.peakKiB) / 1024.0, static_cast<long long>(ours.written.bytes),
+                    static_cast<long long>(qt.written.bytes));
     }
     const Figures& t = figures["ourstall"];
     std::printf("export-tall ours_ms=%.2f ours_peak_mb=%.1f bytes=%lld\n", median(t.ms),
-                median(t.peakKiB) / 1024.0, static_cast<long long>(t.bytes));
+                median(t.peakKiB) / 1024.0, static_cast<long long>(t.written.bytes));
     const double oursProcess = median(processMs["ours"]), qtProcess = median(processMs["qt"]);
     std::printf("export-process ours_ms=%.1f qt_ms=%.1f ratio=%.3f\n", oursProcess, qtProcess,
                 oursProcess / qtProcess);

@@ -28,7 +28,6 @@
 #include <platform/AppKit/NumberField.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QItemSelectionModel>
 #include <QKeyEvent>

@@ -51,7 +51,7 @@ std::unique_ptr<OverlayGen> heavyOverlay() {
 }
 
 std::map<std::string, std::vector<double>> timings;
-std::map<std::string, QByteArray> written;
+std::map<std::string, bench::WrittenPNG> written;
 QTemporaryDir* folder = nullptr;
 
 using bench::median;
@@ -64,8 +64,8 @@ void renderOverlay(benchmark::State& state, const char* name,
     for (auto _ : state)
         timings[name].push_back(
             millisecondsOf([&] { cgr::CoreGraphicsRenderer(*overlay).writePNG(path); }));
-    written[name] = bench::fileBytes(path);
-    state.counters["bytes"] = double(written[name].size());
+    written[name] = bench::writtenPNG(path);
+    state.counters["bytes"] = double(written[name].bytes);
 }
 
 void qtSave(benchmark::State& state, const char* name, std::unique_ptr<OverlayGen> (*make)()) {
@@ -80,8 +80,8 @@ void qtSave(benchmark::State& state, const char* name, std::unique_ptr<OverlayGe
         if (!saved)
             state.SkipWithError("Qt could not save the picture");
     }
-    written[name] = bench::fileBytes(path);
-    state.counters["bytes"] = double(written[name].size());
+    written[name] = bench::writtenPNG(path);
+    state.counters["bytes"] = double(written[name].bytes);
 }
 
 BENCHMARK_CAPTURE(renderOverlay, default, "default", defaultOverlay)
@@ -106,18 +106,17 @@ int main(int argc, char** argv) {
     bench::runBenchmarks(argc, argv);
     for (const char* name : {"default", "heavy", "qt_default", "qt_heavy"})
         std::printf("%-10s paint + encode + write %.2f ms (median), zlib level %s, %lld bytes\n",
-                    name, median(timings[name]), bench::zlibLevelOf(written[name]),
-                    static_cast<long long>(written[name].size()));
+                    name, median(timings[name]), written[name].zlibLevel,
+                    static_cast<long long>(written[name].bytes));
     std::printf(
         "overlay-render default_ms=%.2f heavy_ms=%.2f qt_default_ms=%.2f qt_heavy_ms=%.2f "
         "ours_level=%s qt_level=%s default_bytes=%lld heavy_bytes=%lld qt_default_bytes=%lld "
         "qt_heavy_bytes=%lld\n",
         median(timings["default"]), median(timings["heavy"]), median(timings["qt_default"]),
-        median(timings["qt_heavy"]), bench::zlibLevelOf(written["default"]),
-        bench::zlibLevelOf(written["qt_default"]),
-        static_cast<long long>(written["default"].size()),
-        static_cast<long long>(written["heavy"].size()),
-        static_cast<long long>(written["qt_default"].size()),
-        static_cast<long long>(written["qt_heavy"].size()));
+        median(timings["qt_heavy"]), written["default"].zlibLevel, written["qt_default"].zlibLevel,
+        static_cast<long long>(written["default"].bytes),
+        static_cast<long long>(written["heavy"].bytes),
+        static_cast<long long>(written["qt_default"].bytes),
+        static_cast<long long>(written["qt_heavy"].bytes));
     return 0;
 }

@@ -143,9 +143,12 @@ QByteArray sharedToTheBudget() {
 QByteArray inPNG(const QByteArray& text) {
     QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const std::optional<QByteArray> png =
-        platform::pngAddingText(platform::encodePNG(image).value(), "vistrel.aspect-ratio", text);
-    return png.value_or(QByteArray());
+    const std::optional<QByteArray> chunk = platform::pngTextChunk("vistrel.aspect-ratio", text);
+    QByteArray png;
+    if (!chunk || !platform::encodePNG(
+                      image, [&](const QByteArray& piece) { png += piece; }, *chunk))
+        return QByteArray();
+    return png;
 }
 
 // A zlib stream of `head`, then `piece` `count` times, then `tail`, at the best compression.

@@ -32,7 +32,7 @@ constexpr int height = 2000;
 
 struct Figures {
     std::vector<double> ms;
-    QByteArray png;
+    bench::WrittenPNG written;
 };
 std::map<std::string, Figures> figures;
 
@@ -58,7 +58,7 @@ void BM_Ours(benchmark::State& state) {
     Figures& f = figures["ours"];
     for (auto _ : state)
         f.ms.push_back(bench::millisecondsOf([&] { drawOverlay()->writePNG(path); }));
-    f.png = bench::fileBytes(path);
+    f.written = bench::writtenPNG(path);
 }
 BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -74,7 +74,7 @@ void qtSave(benchmark::State& state, const char* name, int quality) {
         if (!saved)
             state.SkipWithError("Qt could not save the picture");
     }
-    f.png = bench::fileBytes(path);
+    f.written = bench::writtenPNG(path);
 }
 BENCHMARK_CAPTURE(qtSave, default, "qt", -1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(qtSave, level1, "qt_fast", bench::qtLevel1Quality)
@@ -91,23 +91,24 @@ int main(int argc, char** argv) {
     for (const char* name : {"ours", "qt", "qt_fast"}) {
         const Figures& f = figures[name];
         std::printf("%-8s paint + encode + write %.2f ms (median), zlib level %s, %lld bytes\n",
-                    name, bench::median(f.ms), bench::zlibLevelOf(f.png),
-                    static_cast<long long>(f.png.size()));
+                    name, bench::median(f.ms), f.written.zlibLevel,
+                    static_cast<long long>(f.written.bytes));
     }
     const Figures &ours = figures["ours"], &qt = figures["qt"], &fast = figures["qt_fast"];
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
     std::printf("png-export ours_ms=%.2f qt_ms=%.2f ratio=%.3f ours_level=%s qt_level=%s "
                 "ours_bytes=%lld qt_bytes=%lld size_ratio=%.3f\n",
                 bench::median(ours.ms), bench::median(qt.ms),
-                ratio(bench::median(ours.ms), bench::median(qt.ms)), bench::zlibLevelOf(ours.png),
-                bench::zlibLevelOf(qt.png), static_cast<long long>(ours.png.size()),
-                static_cast<long long>(qt.png.size()),
-                ratio(double(ours.png.size()), double(qt.png.size())));
+                ratio(bench::median(ours.ms), bench::median(qt.ms)), ours.written.zlibLevel,
+                qt.written.zlibLevel, static_cast<long long>(ours.written.bytes),
+                static_cast<long long>(qt.written.bytes),
+                ratio(double(ours.written.bytes), double(qt.written.bytes)));
     std::printf("png-export-level1 ours_ms=%.2f qt_ms=%.2f ratio=%.3f ours_bytes=%lld "
                 "qt_bytes=%lld size_ratio=%.3f\n",
                 bench::median(ours.ms), bench::median(fast.ms),
                 ratio(bench::median(ours.ms), bench::median(fast.ms)),
-                static_cast<long long>(ours.png.size()), static_cast<long long>(fast.png.size()),
-                ratio(double(ours.png.size()), double(fast.png.size())));
+                static_cast<long long>(ours.written.bytes),
+                static_cast<long long>(fast.written.bytes),
+                ratio(double(ours.written.bytes), double(fast.written.bytes)));
     return 0;
 }

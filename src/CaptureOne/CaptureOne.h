@@ -123,11 +123,10 @@ public:
                                   bool absolute) const;
     QString makeAdjustmentsHandlerScript(const CaptureOneAdjustments& adjustments) const;
 
-protected:
+private:
     // Throws Error::captureOneNotRunning when this version is not running.
     void checkRunning() const;
 
-private:
     CaptureOneVersion version_;
     std::unique_ptr<platform::AppleScript> appleScript_;
 };

@@ -6,7 +6,6 @@
 #include <QUrl>
 
 #include <array>
-#include <optional>
 
 namespace platform {
 class Bundle;

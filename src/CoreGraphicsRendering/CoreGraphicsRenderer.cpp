@@ -87,10 +87,11 @@ QString pathExtension(const QString& path) {
     return dot > 0 ? name.mid(dot + 1) : QString();
 }
 
-// Runs `work` on a thread of Qt's global pool and waits for it. Qt's raster engine hands every
-// large fill to the threads of that pool and waits for them, unless it paints on one of them
-// already: painting there, a picture of many shapes costs one hand-off instead of one per
-// shape. When no thread of the pool is free, or this is one of them, `work` runs here.
+// Runs `work` on a thread of Qt's global pool and waits for it. Qt's raster engine (that of
+// Qt 6.4, Debian 12's) hands every large fill to the threads of that pool and waits for them,
+// unless it paints on one of them already: painting there, a picture of many shapes costs one
+// hand-off instead of one per shape. When no thread of the pool is free, or this is one of
+// them, `work` runs here.
 template <class F> void onPaintingThread(F&& work) {
     QThreadPool* pool = QThreadPool::globalInstance();
     if (!pool || pool->contains(QThread::currentThread())) {
@@ -201,7 +202,7 @@ int CoreGraphicsRenderer::bandRows() const {
     if (bandRows_)
         return *bandRows_;
     const std::int64_t fitting = bandBytes / (std::max<std::int64_t>(width_, 1) * 4);
-    return static_cast<int>(std::clamp<std::int64_t>(fitting, minimumBandRows, 1 << 20));
+    return static_cast<int>(std::max<std::int64_t>(fitting, minimumBandRows));
 }
 
 void CoreGraphicsRenderer::paintAdded(platform::CGContext& context) const {

@@ -31,7 +31,8 @@ namespace cgr {
 // row by row. So a PNG of any size up to PNG's own limit takes the memory of a band, whatever its
 // height, and its bytes are exactly those of the whole bitmap's encoding. The bitmaps the renderer
 // makes are painted on one thread of Qt's global pool while the caller waits, so that Qt's raster
-// engine paints every shape there instead of handing large fills to other threads shape by shape.
+// engine paints every shape there instead of handing large fills to other threads shape by shape
+// (as the raster engine of Qt 6.4, Debian 12's, does).
 class CoreGraphicsRenderer {
 public:
     using FileType = platform::NSBitmapImageRep::FileType;
@@ -102,11 +103,10 @@ public:
 
     // Rows that the PNG path paints at a time; at least 1. By default as many as take
     // bandBytes, and no fewer than minimumBandRows: every shape is visited once a band, so
-    // fewer bands cost less, and the memory of a band stays the same at every width.
+    // fewer bands cost less. A band takes bandBytes up to 16384 pixels wide; wider, its
+    // minimumBandRows rows take more.
     int bandRows() const;
     void setBandRows(int rows) { bandRows_ = std::max(rows, 1); }
-    static constexpr std::int64_t bandBytes = std::int64_t(4) << 20;
-    static constexpr int minimumBandRows = 64;
 
     // Paints the shape's CoreGraphics form (its debugging form when `debug`); a drawable
     // without one is skipped.
@@ -119,8 +119,10 @@ public:
     QByteArray render(FileType type) const;
     // The same PNG, with `chunksBeforeImageData` (whole chunks) before its image data, handed to
     // `write` piece by piece as it is encoded, so that only a band and about an image data chunk
-    // are in memory at a time. `write` is called on the thread that paints (see above) while the
-    // caller waits. Throws RenderError, or what `write` throws.
+    // are in memory at a time. While the renderer has no bitmap yet, the bands are painted and
+    // encoded, and `write` called, on the thread that paints (see above) while the caller waits;
+    // once it has one (a context handed in, or context() called), that bitmap is encoded and
+    // `write` called on the caller's thread. Throws RenderError, or what `write` throws.
     void renderPNG(const std::function<void(const QByteArray&)>& write,
                    const QByteArray& chunksBeforeImageData = {}) const;
 
@@ -139,6 +141,9 @@ public:
                             bool includeSubDir);
 
 private:
+    static constexpr std::int64_t bandBytes = std::int64_t(4) << 20;
+    static constexpr int minimumBandRows = 64;
+
     // A drawable added while the renderer has no context yet, with the form it is painted in.
     struct Added {
         pictor::AnyDrawable shape;

@@ -83,6 +83,7 @@ std::unique_ptr<AppleScript> AppleScript::contentsOfURL(const QUrl& url,
             *errorInfo = fileErrorInfo(path, file.code);
         return nullptr;
     }
+    file.file.reset(); // the bytes are all read: the descriptor is not kept while they are decoded
     const QByteArray& bytes = file.bytes;
 
     std::unique_ptr<AppleScript> script(new AppleScript());

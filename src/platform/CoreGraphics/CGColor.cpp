@@ -19,9 +19,7 @@ QColor CGColor::toQColor() const {
     const auto c = components();
     if (c.size() == 4)
         return QColor::fromRgbF(unit(c[0]), unit(c[1]), unit(c[2]), unit(c[3]));
-    if (c.size() == 2)
-        return QColor::fromRgbF(unit(c[0]), unit(c[0]), unit(c[0]), unit(c[1]));
-    return QColor::fromRgbF(0, 0, 0, unit(c.back()));
+    return QColor::fromRgbF(unit(c[0]), unit(c[0]), unit(c[0]), unit(c[1]));
 }
 
 } // namespace platform

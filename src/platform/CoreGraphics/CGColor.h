@@ -4,7 +4,6 @@
 
 #include <QColor>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -85,13 +84,9 @@ public:
     // Qt has no meaning for others; the stored components stay as they were given.
     QColor toQColor() const;
 
-    // The same space and the same components (a component that is not a number equals nothing).
-    friend constexpr bool operator==(const CGColor& a, const CGColor& b) {
-        if (a.space_ != b.space_)
-            return false;
-        const auto x = a.components(), y = b.components();
-        return std::equal(x.begin(), x.end(), y.begin());
-    }
+    // The same space and the same components (a component that is not a number equals nothing;
+    // the places a space leaves unused hold 0).
+    friend constexpr bool operator==(const CGColor&, const CGColor&) = default;
 
 private:
     constexpr CGColor(CGColorSpace space, std::array<CGFloat, 4> components)

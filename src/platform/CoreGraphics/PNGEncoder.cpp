@@ -91,8 +91,6 @@ bool deflateInto(z_stream& z, const uchar* data, std::size_t length, int flush, 
                        static_cast<qsizetype>(buffer.size() - z.avail_out));
             if (step == Z_FINISH ? rc == Z_STREAM_END : z.avail_out != 0)
                 break;
-            if (rc == Z_BUF_ERROR && z.avail_in == 0 && step != Z_FINISH)
-                break;
         }
         if (z.avail_in != 0)
             return false;

@@ -33,9 +33,8 @@ std::uint32_t crcOf(const char* typeAndData, std::size_t length) {
         crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(typeAndData), length));
 }
 
-// One chunk in place: where it starts (its length field), its type and its data.
+// One chunk in place: its type and its data.
 struct Chunk {
-    qsizetype offset = 0;
     QByteArray type;
     const char* data = nullptr;
     std::uint32_t length = 0;
@@ -59,7 +58,7 @@ public:
         if (length > largestChunk ||
             std::uint64_t(png_.size() - offset_) < 12 + std::uint64_t(length))
             return std::nullopt;
-        Chunk chunk{offset_, QByteArray(start + 4, 4), start + 8, length, false};
+        Chunk chunk{QByteArray(start + 4, 4), start + 8, length, false};
         chunk.crcMatches =
             crcOf(start + 4, std::size_t(length) + 4) == bigEndian(start + 8 + length);
         offset_ += 12 + qsizetype(length);
@@ -183,27 +182,6 @@ std::optional<QByteArray> pngTextChunk(const QByteArray& keyword, const QByteArr
     chunk.append(typeAndData);
     appendBigEndian(chunk, crcOf(typeAndData.constData(), std::size_t(typeAndData.size())));
     return chunk;
-}
-
-std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray& keyword,
-                                        const QByteArray& text) {
-    Chunks chunks(png);
-    std::optional<Chunk> chunk = chunks.next();
-    if (!chunk || chunk->type != "IHDR")
-        return std::nullopt;
-    while (chunk && chunk->type != "IDAT")
-        chunk = chunks.next();
-    if (!chunk)
-        return std::nullopt;
-    const std::optional<QByteArray> textChunk = pngTextChunk(keyword, text);
-    if (!textChunk)
-        return std::nullopt;
-    QByteArray out;
-    out.reserve(png.size() + textChunk->size());
-    out.append(png.constData(), chunk->offset);
-    out.append(*textChunk);
-    out.append(png.constData() + chunk->offset, png.size() - chunk->offset);
-    return out;
 }
 
 std::optional<QByteArray> pngText(const QByteArray& png, const QByteArray& keyword,

@@ -14,12 +14,6 @@ namespace platform {
 // the chunk would pass PNG's size limit (2^31 - 1 bytes).
 std::optional<QByteArray> pngTextChunk(const QByteArray& keyword, const QByteArray& text);
 
-// The PNG with an international text chunk (iTXt) that holds `text` (UTF-8) under `keyword`,
-// compressed, placed before the image data. None when `png` is not a PNG whose chunks are
-// whole up to its image data, or pngTextChunk gives none.
-std::optional<QByteArray> pngAddingText(const QByteArray& png, const QByteArray& keyword,
-                                        const QByteArray& text);
-
 // The text (UTF-8) of the first international text chunk with `keyword`. None when there is
 // none, or the PNG or that chunk is damaged (its CRC, its layout, its compression), or its text
 // is longer than `maxLength` bytes or, by default, than its compressed bytes may expand to

@@ -207,8 +207,8 @@ TEST(PNGWriter, BytesTakenInPiecesWithAChunkBeforeTheImageDataMakeTheWholePNG) {
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, random.generate() | 0xff000000);
     const QByteArray text = pngTextChunk("vistrel.aspect-ratio", "<plist/>").value();
-    const QByteArray expected =
-        pngAddingText(*encodePNG(image), "vistrel.aspect-ratio", "<plist/>").value();
+    QByteArray expected = encodePNG(image).value();
+    expected.insert(expected.indexOf("IDAT") - 4, text);
     PNGWriter writer(image.width(), image.height(), PNGWriter::Layout::argbPremultiplied, text);
     QList<QByteArray> pieces{writer.takeBytes()};
     EXPECT_TRUE(pieces[0].endsWith(text));

@@ -19,10 +19,24 @@ namespace {
 
 const QByteArray keyword = "vistrel.aspect-ratio";
 
-QByteArray smallPNG() {
+QImage smallImage() {
     QImage image(5, 3, QImage::Format_ARGB32_Premultiplied);
     image.fill(0x80402010);
-    return encodePNG(image).value();
+    return image;
+}
+
+QByteArray smallPNG() {
+    return encodePNG(smallImage()).value();
+}
+
+// The small PNG with a text chunk of `text` under `keyword` before its image data, as the
+// program writes it.
+QByteArray smallPNGWithText(const QByteArray& keyword, const QByteArray& text) {
+    QByteArray png;
+    EXPECT_TRUE(encodePNG(
+        smallImage(), [&](const QByteArray& piece) { png += piece; },
+        pngTextChunk(keyword, text).value()));
+    return png;
 }
 
 // A chunk with a correct CRC.
@@ -53,22 +67,21 @@ TEST(PNGText, PillowReadsTheTextAndThePicture) {
     const QByteArray text =
         "<?xml version=\"1.0\"?><plist><string>caf\xc3\xa9 \xe2\x88\xb6</string>"
         "</plist>";
-    const auto png = pngAddingText(smallPNG(), keyword, text);
-    ASSERT_TRUE(png);
-    EXPECT_EQ(pngText(*png, keyword), text);
+    const QByteArray png = smallPNGWithText(keyword, text);
+    EXPECT_EQ(pngText(png, keyword), text);
     const auto read = testsupport::runPython(
         "import sys, io\nfrom PIL import Image\n"
         "im = Image.open(io.BytesIO(sys.stdin.buffer.read()))\nim.load()\n"
         "sys.stdout.buffer.write(('%s %s %s\\n' % (im.size, im.getpixel((4, 2)), "
         "sorted(im.text))).encode() + im.text['vistrel.aspect-ratio'].encode())\n",
-        *png);
+        png);
     ASSERT_EQ(read.exitCode, 0) << read.err.constData();
     EXPECT_EQ(read.out, "(5, 3) (128, 64, 32, 128) ['vistrel.aspect-ratio']\n" + text);
 }
 
 TEST(PNGText, DamagedOrMissingTextReadsAsNone) {
     const QByteArray png = smallPNG();
-    const QByteArray good = pngAddingText(png, keyword, "text").value();
+    const QByteArray good = smallPNGWithText(keyword, "text");
     QByteArray badCRC = good;
     badCRC[badCRC.indexOf("iTXt") + 6] = 'X';
     const QByteArray head = keyword + QByteArray("\0\1\0\0\0", 5);
@@ -78,7 +91,7 @@ TEST(PNGText, DamagedOrMissingTextReadsAsNone) {
         std::optional<QByteArray> text;
     } cases[] = {
         {"no text", png, std::nullopt},
-        {"another keyword", pngAddingText(png, "Comment", "text").value(), std::nullopt},
+        {"another keyword", smallPNGWithText("Comment", "text"), std::nullopt},
         {"damaged CRC", badCRC, std::nullopt},
         {"cut short", good.left(good.indexOf("iTXt") + 10), std::nullopt},
         {"not a PNG", "GIF89a" + good.mid(6), std::nullopt},
@@ -102,15 +115,12 @@ TEST(PNGText, DamagedOrMissingTextReadsAsNone) {
         EXPECT_EQ(pngText(c.png, keyword, 1000), c.text) << c.name;
 }
 
-TEST(PNGText, RefusesKeywordsPNGDoesNotAllowAndFilesThatAreNoPNG) {
-    const QByteArray png = smallPNG();
+TEST(PNGText, RefusesKeywordsPNGDoesNotAllow) {
     for (const QByteArray& bad :
          {QByteArray(), QByteArray(80, 'k'), QByteArray(" lead"), QByteArray("trail "),
           QByteArray("two  spaces"), QByteArray("tab\there"), QByteArray("nul\0", 4)})
-        EXPECT_FALSE(pngAddingText(png, bad, "text")) << bad.toHex().constData();
-    EXPECT_TRUE(pngAddingText(png, QByteArray(79, 'k'), "text"));
-    EXPECT_FALSE(pngAddingText(png.left(png.indexOf("IDAT") - 4), keyword, "text"));
-    EXPECT_FALSE(pngAddingText("not a picture", keyword, "text"));
+        EXPECT_FALSE(pngTextChunk(bad, "text")) << bad.toHex().constData();
+    EXPECT_EQ(pngText(smallPNGWithText(QByteArray(79, 'k'), "text"), QByteArray(79, 'k')), "text");
 }
 
 namespace {
@@ -151,10 +161,9 @@ TEST(PNGText, TextThatCompressesBeyondWhatAReaderTakesIsStored) {
     // 20 MB of spaces would compress to 20 KB, which may expand to no more than 18 MB: the chunk
     // holds the text uncompressed in its zlib stream and reads back. Ordinary text is compressed.
     for (const QByteArray& text : {QByteArray(20 << 20, ' '), QByteArray(1 << 20, 'x')}) {
-        const std::optional<QByteArray> png = pngAddingText(smallPNG(), keyword, text);
-        ASSERT_TRUE(png);
-        const bool stored = png->size() > text.size();
+        const QByteArray png = smallPNGWithText(keyword, text);
+        const bool stored = png.size() > text.size();
         EXPECT_EQ(stored, text.size() > (16 << 20));
-        EXPECT_EQ(pngText(*png, keyword), text);
+        EXPECT_EQ(pngText(png, keyword), text);
     }
 }
