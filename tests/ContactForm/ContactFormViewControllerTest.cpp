@@ -199,12 +199,13 @@ protected:
     }
 };
 
-// Where feedback goes by default: the maker's web site of this build, as its Info.plist says.
+// Where feedback goes by default: the maker's web site of this build, as Python reads its built
+// Info.plist.
 QString defaultEndpoint() {
-    const platform::Value* site =
-        platform::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("KXWebsiteURL"));
-    return site && site->isString() ? site->toString() + QStringLiteral("/email/app-feedback")
-                                    : QString();
+    const std::optional<QString> site = testsupport::infoPlistString(
+        platform::Bundle::main().resourcePath() + QStringLiteral("/Info.plist"),
+        QStringLiteral("KXWebsiteURL"));
+    return site ? *site + QStringLiteral("/email/app-feedback") : QString();
 }
 
 TEST(ContactFormViewController, EndpointComesFromTheInformationDictionary) {

@@ -1,6 +1,5 @@
 #include "DesktopKeyBindings.h"
 #include "FrameLines.h"
-#include "HangTimeout.h"
 #include "LogCapture.h"
 #include "MenuItems.h"
 #include "ModalDialogs.h"
