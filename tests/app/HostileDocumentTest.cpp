@@ -99,7 +99,9 @@ struct Case {
 };
 
 // In gtest's messages, a case is its name.
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 GridType everyPixel() {
     return GridType::pixels(1);
