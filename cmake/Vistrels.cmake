@@ -28,18 +28,21 @@ function(vistrels_library name)
   vistrels_defaults(${name})
 endfunction()
 
+# How long one test may run before ctest stops it. The bound only catches hangs: a sanitizer build
+# on two busy cores takes minutes for the longest tests.
+set(VISTRELS_TEST_TIMEOUT 1200)
+
 # vistrels_test(name SOURCES ... LIBS ...): one GoogleTest executable, run by ctest.
 function(vistrels_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock vistrels::testmain)
   vistrels_defaults(${name})
-  # The bounds only catch hangs: listing the tests runs while the machine is busy building, and
-  # a sanitizer build on two busy cores takes minutes for the longest tests.
+  # Listing the tests runs while the machine is busy building: that bound too only catches hangs.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 300
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               TIMEOUT 1200)
+               TIMEOUT ${VISTRELS_TEST_TIMEOUT})
 endfunction()
 
 # Copies a folder of resources into the build tree's resource folder and installs it.

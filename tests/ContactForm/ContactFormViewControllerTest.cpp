@@ -186,12 +186,26 @@ TEST(ContactFormViewController, QueryCarriesTheMessageInOrder) {
     }
 }
 
-// Where feedback goes by default: the maker's web site of this build, as its Info.plist says.
+// A session that notes every request it is given before sending it.
+class RecordingSession : public QNetworkAccessManager {
+public:
+    QList<QPair<Operation, QNetworkRequest>> sent;
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
+                                 QIODevice* data) override {
+        sent.append({operation, request});
+        return QNetworkAccessManager::createRequest(operation, request, data);
+    }
+};
+
+// Where feedback goes by default: the maker's web site of this build, as Python reads its built
+// Info.plist.
 QString defaultEndpoint() {
-    const platform::Value* site =
-        platform::Bundle::main().objectForInfoDictionaryKey(QStringLiteral("KXWebsiteURL"));
-    return site && site->isString() ? site->toString() + QStringLiteral("/email/app-feedback")
-                                    : QString();
+    const std::optional<QString> site = testsupport::infoPlistString(
+        platform::Bundle::main().resourcePath() + QStringLiteral("/Info.plist"),
+        QStringLiteral("KXWebsiteURL"));
+    return site ? *site + QStringLiteral("/email/app-feedback") : QString();
 }
 
 TEST(ContactFormViewController, EndpointComesFromTheInformationDictionary) {
@@ -207,10 +221,13 @@ TEST(ContactFormViewController, EndpointComesFromTheInformationDictionary) {
 
     // One that does not read as a URL sends nothing, and says nothing.
     {
+        RecordingSession session;
         Form form(appInfo(QStringLiteral("http://exa mple.com/x")));
+        form.controller->setNetworkAccessManager(&session);
         EXPECT_FALSE(form.controller->feedbackRequestComponents());
         form.send();
-        QTest::qWait(50);
+        QApplication::processEvents();
+        EXPECT_TRUE(session.sent.isEmpty());
         EXPECT_TRUE(testsupport::visibleMessageBoxes().isEmpty());
         EXPECT_FALSE(form.controller->isSending());
     }
@@ -236,19 +253,6 @@ TEST(ContactFormViewController, EndpointComesFromTheInformationDictionary) {
         testsupport::closeMessageBoxes();
     }
 }
-
-// A session that notes every request it is given before sending it.
-class RecordingSession : public QNetworkAccessManager {
-public:
-    QList<QPair<Operation, QNetworkRequest>> sent;
-
-protected:
-    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
-                                 QIODevice* data) override {
-        sent.append({operation, request});
-        return QNetworkAccessManager::createRequest(operation, request, data);
-    }
-};
 
 TEST(ContactFormViewController, SendsOneGetWithASixtySecondTimeout) {
     LoopbackServer server;
@@ -305,9 +309,9 @@ TEST(ContactFormViewController, ReplyDecidesBetweenThanksAndFailure) {
         {"redirect to a file", LoopbackServer::redirect("file:///etc/passwd"), false,
          "The feedback server redirected to “file:///etc/passwd”, which is not followed."},
         // Servers far slower than the deadline.
-        {"silent", LoopbackServer::silent(), false, timedOut, 1, shortDeadline},
+        {"silent", LoopbackServer::silent(), false, timedOut, 0, shortDeadline},
         {"trickle", LoopbackServer::trickled(LoopbackServer::answer(200), milliseconds(100)), false,
-         timedOut, 1, shortDeadline},
+         timedOut, 0, shortDeadline},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,8 +321,10 @@ TEST(ContactFormViewController, ReplyDecidesBetweenThanksAndFailure) {
         next.body = "moved";
         server.on("/next", next);
         server.on("/thanks", LoopbackServer::answer(200));
+        RecordingSession session;
         Form form(appInfo(server.url("/email/app-feedback?x=1").toString()));
         ContactFormViewController& f = *form.controller;
+        f.setNetworkAccessManager(&session);
         f.setTimeout(c.timeout);
         f.nameField->setText(QStringLiteral("Jane"));
         f.emailField->setText(QStringLiteral("jane@example.org"));
@@ -326,15 +332,24 @@ TEST(ContactFormViewController, ReplyDecidesBetweenThanksAndFailure) {
 
         // Fifty hops of the redirect loop take a while on a busy machine.
         QMessageBox* box = testsupport::waitForMessageBox();
-        ASSERT_FALSE(server.requests().isEmpty());
-        const LoopbackServer::Request& request = server.requests().first();
-        EXPECT_EQ(request.method, QByteArray("GET"));
-        EXPECT_EQ(request.path, QByteArray("/email/app-feedback"));
-        EXPECT_EQ(request.query,
-                  QByteArray("NAME=Jane&FROM=jane%40example.org&SUBJECT=Vistrels%20Feedback&"
-                             "BODY=Hello%0A%0A-------%0AVistrels%201.5%20%285%29"));
-        if (c.requests > 0) {
-            EXPECT_EQ(server.requests().size(), c.requests);
+        const QByteArray query("NAME=Jane&FROM=jane%40example.org&SUBJECT=Vistrels%20Feedback&"
+                               "BODY=Hello%0A%0A-------%0AVistrels%201.5%20%285%29");
+        ASSERT_EQ(session.sent.size(), 1);
+        const auto& [operation, sent] = session.sent.first();
+        EXPECT_EQ(operation, QNetworkAccessManager::GetOperation);
+        EXPECT_EQ(sent.url().path(), QStringLiteral("/email/app-feedback"));
+        EXPECT_EQ(sent.url().query(QUrl::FullyEncoded).toLatin1(), query);
+        // A short deadline may run out before the server has taken the request in: what it
+        // received counts only where the deadline is the default one.
+        if (c.timeout == ContactFormViewController::defaultTimeout) {
+            ASSERT_FALSE(server.requests().isEmpty());
+            const LoopbackServer::Request& request = server.requests().first();
+            EXPECT_EQ(request.method, QByteArray("GET"));
+            EXPECT_EQ(request.path, QByteArray("/email/app-feedback"));
+            EXPECT_EQ(request.query, query);
+            if (c.requests > 0) {
+                EXPECT_EQ(server.requests().size(), c.requests);
+            }
         }
 
         ASSERT_TRUE(box);
@@ -369,8 +384,10 @@ TEST(ContactFormViewController, ReplyDecidesBetweenThanksAndFailure) {
 TEST(ContactFormViewController, SendingLocksTheFormUntilTheAnswerComes) {
     LoopbackServer server;
     server.on("/feedback", LoopbackServer::silent());
+    RecordingSession session;
     Form form(appInfo(server.url("/feedback").toString()));
     ContactFormViewController& f = *form.controller;
+    f.setNetworkAccessManager(&session);
     f.setTimeout(std::chrono::milliseconds(300));
     QPushButton* send = form.button("sendButton");
     form.send();
@@ -390,7 +407,7 @@ TEST(ContactFormViewController, SendingLocksTheFormUntilTheAnswerComes) {
 
     QMessageBox* box = testsupport::waitForMessageBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(session.sent.size(), 1);
     EXPECT_TRUE(form.window.isVisible());
     EXPECT_FALSE(form.sendingLabel()->isVisible());
     EXPECT_TRUE(f.nameField->isEnabled());

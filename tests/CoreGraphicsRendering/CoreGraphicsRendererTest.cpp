@@ -1,3 +1,4 @@
+#include "HangTimeout.h"
 #include "Python.h"
 
 #include <CoreGraphicsRendering/CGDrawable.h>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -395,28 +397,34 @@ TEST(CoreGraphicsRenderer, PaintsOnAThreadOfThePoolOrWhereItIsWhenNoneIsFree) {
     const QByteArray expected = pngOf(61, 400, scene, std::nullopt);
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
+    QSemaphore started, finish;
+    // Also when an assertion ends the test early, the busy task is let go and the shared pool is
+    // left as it was.
+    const auto restore = qScopeGuard([&] {
+        finish.release();
+        pool->waitForDone(testsupport::hangTimeoutMs);
+        pool->setMaxThreadCount(threads);
+    });
     pool->setMaxThreadCount(1);
 
     // The pool's one thread is busy: the caller paints.
-    QSemaphore started, finish;
     pool->start([&] {
         started.release();
         finish.acquire();
     });
-    started.acquire();
+    ASSERT_TRUE(started.tryAcquire(1, testsupport::hangTimeoutMs));
     EXPECT_TRUE(pngOf(61, 400, scene, 7) == expected);
     finish.release();
-    pool->waitForDone();
+    ASSERT_TRUE(pool->waitForDone(testsupport::hangTimeoutMs));
 
     // Called on the pool's thread, the renderer paints there.
     QByteArray fromPool;
     pool->start([&] { fromPool = pngOf(61, 400, scene, 7); });
-    pool->waitForDone();
+    ASSERT_TRUE(pool->waitForDone(testsupport::hangTimeoutMs));
     EXPECT_TRUE(fromPool == expected);
 
     // A failure while painting reaches the caller.
     CoreGraphicsRenderer failing(61, 400);
     failing.addShape(Painting([](platform::CGContext&) { throw std::runtime_error("no paint"); }));
     EXPECT_THROW((void)failing.render(FileType::png), std::runtime_error);
-    pool->setMaxThreadCount(threads);
 }

@@ -1,5 +1,6 @@
 #include "HangTimeout.h"
 #include "Python.h"
+#include "ScopedVariable.h"
 
 #include <KXExtensions/Download.h>
 
@@ -107,9 +108,8 @@ TEST(Download, NetworkFailuresFailOnceAndLeaveNoFile) {
     closed.close();
 
     // Downloads go to the temporary folder; point it at an empty one to see what stays.
-    const QByteArray oldTemp = qgetenv("TMPDIR");
     const QString temp = testsupport::temporaryDirectory();
-    qputenv("TMPDIR", temp.toUtf8());
+    const testsupport::ScopedVariable tmpdir("TMPDIR", temp);
 
     QNetworkAccessManager session;
     for (const QUrl& url : {server.url("/cut"), refused}) {
@@ -128,7 +128,6 @@ TEST(Download, NetworkFailuresFailOnceAndLeaveNoFile) {
     }
     EXPECT_EQ(server.requests, 1);
     EXPECT_EQ(QDir(temp).entryList(QDir::Files | QDir::Hidden), QStringList());
-    qputenv("TMPDIR", oldTemp);
 }
 
 TEST(Download, EndsWhenTheSessionGoesAwayFirst) {

@@ -191,9 +191,9 @@ TEST_F(UpdatesPreferencesViewTest, CheckNowChecksAndTheLastCheckLineFollows) {
         << view.lastCheckLabel()->text().toStdString();
 }
 
-TEST_F(UpdatesPreferencesViewTest, CheckNowDuringAStuckCheckShowsItRunningAndItsResult) {
-    server.on("/com.quillon.vistrels/betas/appcast.xml", LoopbackServer::silent());
-    updater.setTimeout(std::chrono::milliseconds(300));
+TEST_F(UpdatesPreferencesViewTest, CheckNowDuringABackgroundCheckShowsItRunningAndItsResult) {
+    // A failure, which the check in the background alone would only log.
+    server.on("/com.quillon.vistrels/betas/appcast.xml", LoopbackServer::answer(404));
     UpdatesPreferencesView view(updater, bundle, defaults);
     view.show();
     updater.checkForUpdatesInBackground();

@@ -1,5 +1,6 @@
 #include "FrameLines.h"
 #include "LogCapture.h"
+#include "WindowEvents.h"
 
 #include <app/AspectRatioList.h>
 #include <app/ContentView.h>
@@ -48,9 +49,11 @@ QString shape(const std::vector<AspectRatio>& ratios) {
     return items.join(QLatin1Char(','));
 }
 
+// Lets the list follow the document, then lets the rows it dropped go: the rows are dropped while
+// the events are handled, so deleting first would leave them.
 void settle() {
     QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    testsupport::flushDeletes();
 }
 
 // The document's tree under test: 16∶9 holding 4∶3 holding 1∶1, then 9∶16 and 3∶2.

@@ -1,12 +1,12 @@
 #include "DesktopKeyBindings.h"
 #include "FrameLines.h"
-#include "HangTimeout.h"
 #include "LogCapture.h"
 #include "MenuItems.h"
 #include "ModalDialogs.h"
 #include "OtherUser.h"
 #include "ScopedVariable.h"
 #include "ScriptingTestSupport.h"
+#include "WindowEvents.h"
 
 #include <CaptureOne/CaptureOneVersion.h>
 #include <app/AppDelegate.h>
@@ -85,7 +85,6 @@ private:
 class ImportExportCommandsTest : public ::testing::Test {
 protected:
     ImportExportCommandsTest() {
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         running.setBundleIdentifiers(
             {captureone::CaptureOneVersion(captureone::CaptureOneVersion::v21).bundleID()});
     }
@@ -95,7 +94,6 @@ protected:
             window->setDocumentEdited(false);
         app.documents().quit();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qunsetenv("XDG_RUNTIME_DIR");
     }
 
     DocumentWindow* window(std::vector<AspectRatio> ratios) {
@@ -103,10 +101,6 @@ protected:
         overlayOf(w).setRatios(std::move(ratios));
         w->setDocumentEdited(false);
         return w;
-    }
-    static void activate(DocumentWindow* w) {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w, testsupport::hangTimeoutMs));
     }
     static overlay::OverlayGen& overlayOf(DocumentWindow* w) {
         return static_cast<ViewModel&>(w->document()).overlay();
@@ -119,7 +113,7 @@ protected:
         return file ? testsupport::menuItem(*file, title) : nullptr;
     }
     static void setAsOverlay(DocumentWindow* w) {
-        activate(w);
+        testsupport::activate(w);
         QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     }
     QString folder() const { return runtime.filePath("vistrels"); }
@@ -133,6 +127,8 @@ protected:
     testsupport::ScopedScriptingComponent component;
     testsupport::ScopedRunningApplications running;
     vistrels::VistrelApp app;
+    // The application's runtime folder, from when it is made until the windows are closed.
+    const testsupport::ScopedVariable runtimeVariable{"XDG_RUNTIME_DIR", runtime.path()};
 };
 
 TEST_F(ImportExportCommandsTest, MenuItemAndToolbarButtonHandTheRenderedPngToCaptureOne) {
@@ -146,7 +142,7 @@ TEST_F(ImportExportCommandsTest, MenuItemAndToolbarButtonHandTheRenderedPngToCap
         EXPECT_EQ(action->toolTip(), "Capture One is not running.");
         EXPECT_EQ(action->statusTip(), "Capture One is not running.");
     }
-    activate(w); // the application becomes active and finds Capture One 21
+    testsupport::activate(w); // the application becomes active and finds Capture One 21
     for (QAction* action : {item, button}) {
         EXPECT_TRUE(action->isEnabled());
         EXPECT_EQ(action->toolTip(), "Set the rendered PNG as the overlay in Capture One");
@@ -181,7 +177,7 @@ TEST_F(ImportExportCommandsTest, MenuItemAndToolbarButtonHandTheRenderedPngToCap
 
 TEST_F(ImportExportCommandsTest, CaptureOneQuittingAfterActivationMeansNothingIsWritten) {
     DocumentWindow* w = window({ratio(16, 9)});
-    activate(w);
+    testsupport::activate(w);
     ASSERT_TRUE(fileItem(w, "Set as Overlay")->isEnabled());
     running.set({});
     StandardOutput out;
@@ -195,7 +191,7 @@ TEST_F(ImportExportCommandsTest, CaptureOneQuittingAfterActivationMeansNothingIs
 
 TEST_F(ImportExportCommandsTest, FailuresArePrintedThenShownAndStopTheLaterSteps) {
     DocumentWindow* w = window({ratio(16, 9)});
-    activate(w);
+    testsupport::activate(w);
     component->replies["setOverlay"] = testsupport::RecordingScriptingComponent::error(
         platform::Value(QStringLiteral("Capture One got an error: No document.")),
         platform::Value(-1728));
@@ -249,7 +245,7 @@ TEST_F(ImportExportCommandsTest, FailuresArePrintedThenShownAndStopTheLaterSteps
 
 TEST_F(ImportExportCommandsTest, APlantedLinkAtTheFileNameIsReplacedNotFollowed) {
     DocumentWindow* w = window({ratio(3, 2)});
-    activate(w);
+    testsupport::activate(w);
     ASSERT_TRUE(QDir().mkpath(folder()));
     ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0700), 0);
     QTemporaryDir elsewhere;
@@ -271,7 +267,7 @@ TEST_F(ImportExportCommandsTest, AnOverlayTooLongToBeAFileNameIsSetUnderAShorten
     for (int i = 0; i < 60; ++i)
         lines.push_back(ratio(16, 9));
     DocumentWindow* w = window(std::move(lines));
-    activate(w);
+    testsupport::activate(w);
     const QString description = overlayOf(w).description();
     ASSERT_GT(description.size() + 4, NAME_MAX);
     setAsOverlay(w);
@@ -298,7 +294,7 @@ TEST_F(ImportExportCommandsTest, AnotherUsersFolderAtTheSharedNameDoesNotBlockIt
     }));
 
     DocumentWindow* w = window({ratio(16, 9)});
-    activate(w);
+    testsupport::activate(w);
     ModalAnswers answers({});
     setAsOverlay(w);
     setAsOverlay(w);
@@ -321,9 +317,9 @@ TEST_F(ImportExportCommandsTest, AnotherUsersFolderAtTheSharedNameDoesNotBlockIt
 TEST_F(ImportExportCommandsTest, KeyboardCommandsGoToTheFocusedWindowEvenFromANumberField) {
     DocumentWindow* first = window({ratio(16, 9)});
     DocumentWindow* second = window({ratio(21, 9)});
-    activate(second);
+    testsupport::activate(second);
     setAsOverlay(second);
-    activate(first);
+    testsupport::activate(first);
     setAsOverlay(first);
     ASSERT_EQ(component->calls.size(), 2u);
     EXPECT_EQ(component->calls[0].args,
@@ -332,7 +328,7 @@ TEST_F(ImportExportCommandsTest, KeyboardCommandsGoToTheFocusedWindowEvenFromANu
               std::vector{AEDescriptor::withString(file("overlay_16x9.png"))});
 
     // Ctrl+E in a number field of the second window, which takes Ctrl+E as the desktops bind it.
-    activate(second);
+    testsupport::activate(second);
     const auto fields = content(second).inspectorPane()->findChildren<platform::NumberField*>();
     ASSERT_FALSE(fields.isEmpty());
     platform::NumberField* field = fields.front();
@@ -350,7 +346,7 @@ TEST_F(ImportExportCommandsTest, KeyboardCommandsGoToTheFocusedWindowEvenFromANu
     EXPECT_EQ(panelWindow, second);
     EXPECT_EQ(field->cursorPosition(), 0);
     // Shift+Ctrl+E from the field sets the overlay too.
-    activate(second);
+    testsupport::activate(second);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(component->calls.size(), 3u);

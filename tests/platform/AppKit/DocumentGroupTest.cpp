@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
@@ -423,7 +424,8 @@ TEST_F(DocumentGroupTest, PanelsStartBesideTheDocumentElseInTheFolderUsedLast) {
     const QStringList expected{folder("home/Pictures"), folder("home"), folder("home"),
                                folder("used"),          folder("used"), folder("documents")};
     const testsupport::ScopedVariable home("HOME", path("home"));
-    QDir::setCurrent(path("working"));
+    ASSERT_TRUE(QDir::setCurrent(path("working")));
+    const auto restoreWork = qScopeGuard([&work] { QDir::setCurrent(work); });
     UserDefaults::standard().remove(lastPanelDirectoryKey);
 
     QStringList shown;
@@ -460,7 +462,6 @@ TEST_F(DocumentGroupTest, PanelsStartBesideTheDocumentElseInTheFolderUsedLast) {
         group.showOpenPanel(saved);
         EXPECT_EQ(answers.seen(), 4);
     }
-    QDir::setCurrent(work);
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(untitled->filePath(), path("used/new.vistrel"));
     // The folder used last is kept in the settings, for the next run.

@@ -1,4 +1,5 @@
 #include "Python.h"
+#include "TestFiles.h"
 
 #include <platform/Foundation/RegularFileReader.h>
 
@@ -17,21 +18,11 @@
 using namespace platform;
 using Failure = RegularFileContents::Failure;
 
-namespace {
-
-void put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-} // namespace
-
 TEST(RegularFileReader, ReadsRegularFilesWholeAndRefusesEverythingElseAtOnce) {
     const QString folder = testsupport::temporaryDirectory();
     const QByteArray large = QByteArray(300000, 'x') + "end";
-    put(folder + "/large", large);
-    put(folder + "/empty", {});
+    testsupport::writeFile(folder + "/large", large);
+    testsupport::writeFile(folder + "/empty", {});
     ASSERT_TRUE(QFile::link(folder + "/large", folder + "/link"));
     const QString lonelyFifo = folder + "/lonely";
     ASSERT_EQ(::mkfifo(QFile::encodeName(lonelyFifo).constData(), 0600), 0);

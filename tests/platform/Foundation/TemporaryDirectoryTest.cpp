@@ -15,7 +15,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <sys/stat.h>
 #include <tuple>
@@ -113,26 +112,48 @@ std::optional<std::tuple<mode_t, uid_t>> entryOf(const QString& path) {
     return std::tuple(info.st_mode, info.st_uid);
 }
 
+// Something already under this user's name in a shared temporary folder, and why it is not used.
+struct TakenName {
+    const char* name;
+    std::function<bool(const QByteArray& path)> plant;
+    QString reason;
+};
+
+// Plants the name (as the other user when asked) in a folder shared like /tmp, where everyone
+// may make names and remove only their own, and checks that a fresh folder takes its place.
+void expectAFreshFolderInstead(const TakenName& c, bool asOtherUser) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const ScopedVariable tmpdir("TMPDIR", shared.path());
+    const QString taken = shared.filePath(QStringLiteral("vistrels-%1").arg(::geteuid()));
+    const QByteArray native = QFile::encodeName(taken);
+    ASSERT_TRUE(asOtherUser ? testsupport::asOtherUser([&] { return c.plant(native); })
+                            : c.plant(native));
+    const auto planted = entryOf(taken);
+
+    testsupport::LogCapture log;
+    const QString folder = userTemporaryDirectory();
+    EXPECT_TRUE(folder.startsWith(taken + u'-')) << folder.toStdString();
+    EXPECT_EQ(folder.size(), taken.size() + 7);
+    EXPECT_EQ(entryOf(folder), std::tuple(mode_t(S_IFDIR | 0700), ::geteuid()));
+    EXPECT_EQ(log.texts(), QStringList("The temporary folder “" + taken + "” cannot be used: " +
+                                       c.reason + " Using “" + folder + "” instead."));
+    // It serves for the rest of the run, and nothing of the taken name was entered or changed.
+    EXPECT_EQ(userTemporaryDirectory(), folder);
+    EXPECT_EQ(entryOf(taken), planted);
+    EXPECT_TRUE(QDir(taken).isEmpty()); // nor what a link there points to
+
+    // Removed by a cleaner of old files, it is made anew.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    const QString again = userTemporaryDirectory();
+    EXPECT_TRUE(again.startsWith(taken + u'-'));
+    EXPECT_EQ(entryOf(again), std::tuple(mode_t(S_IFDIR | 0700), ::geteuid()));
+}
+
 TEST(TemporaryDirectoryTest, ANameTakenInTheSharedTemporaryFolderGivesWayToAFreshFolder) {
     const ScopedVariable xdg("XDG_RUNTIME_DIR", std::nullopt);
-    QTemporaryDir elsewhere;
-    struct Case {
-        const char* name;
-        std::function<bool(const QByteArray& path)> plant;
-        QString reason;
-        bool asOtherUser = false;
-    };
-    const std::vector<Case> cases = {
-        {"another user's folder open to all",
-         [](const QByteArray& path) {
-             return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), 0777) == 0;
-         },
-         "It belongs to another user.", true},
-        {"another user's link to a folder",
-         [&, target = QFile::encodeName(elsewhere.path())](const QByteArray& path) {
-             return ::symlink(target.constData(), path.constData()) == 0;
-         },
-         "It is not a folder.", true},
+    const TakenName cases[] = {
         {"a file",
          [](const QByteArray& path) {
              const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -145,40 +166,29 @@ TEST(TemporaryDirectoryTest, ANameTakenInTheSharedTemporaryFolderGivesWayToAFres
          },
          "Its permissions are 755; only its owner may have access (700)."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.asOtherUser && !testsupport::canActAsOtherUser()) {
-            std::cout << "Skipped without root: " << c.name << '\n';
-            continue;
-        }
-        // Shared like /tmp: everyone may make names in it, and remove only their own.
-        QTemporaryDir shared;
-        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
-        const ScopedVariable tmpdir("TMPDIR", shared.path());
-        const QString taken = shared.filePath(QStringLiteral("vistrels-%1").arg(::geteuid()));
-        const QByteArray native = QFile::encodeName(taken);
-        ASSERT_TRUE(c.asOtherUser ? testsupport::asOtherUser([&] { return c.plant(native); })
-                                  : c.plant(native));
-        const auto planted = entryOf(taken);
+    for (const TakenName& c : cases)
+        expectAFreshFolderInstead(c, false);
+}
 
-        testsupport::LogCapture log;
-        const QString folder = userTemporaryDirectory();
-        EXPECT_TRUE(folder.startsWith(taken + u'-')) << folder.toStdString();
-        EXPECT_EQ(folder.size(), taken.size() + 7);
-        EXPECT_EQ(entryOf(folder), std::tuple(mode_t(S_IFDIR | 0700), ::geteuid()));
-        EXPECT_EQ(log.texts(), QStringList("The temporary folder “" + taken + "” cannot be used: " +
-                                           c.reason + " Using “" + folder + "” instead."));
-        // It serves for the rest of the run, and nothing of the taken name was entered or changed.
-        EXPECT_EQ(userTemporaryDirectory(), folder);
-        EXPECT_EQ(entryOf(taken), planted);
-        EXPECT_TRUE(QDir(taken).isEmpty()); // nor what a link there points to
-
-        // Removed by a cleaner of old files, it is made anew.
-        ASSERT_TRUE(QDir(folder).removeRecursively());
-        const QString again = userTemporaryDirectory();
-        EXPECT_TRUE(again.startsWith(taken + u'-'));
-        EXPECT_EQ(entryOf(again), std::tuple(mode_t(S_IFDIR | 0700), ::geteuid()));
-    }
+TEST(TemporaryDirectoryTest, ANameAnotherUserTookInTheSharedTemporaryFolderGivesWayToAFreshFolder) {
+    if (!testsupport::canActAsOtherUser())
+        GTEST_SKIP() << "Acting as another user takes root.";
+    const ScopedVariable xdg("XDG_RUNTIME_DIR", std::nullopt);
+    QTemporaryDir elsewhere;
+    const TakenName cases[] = {
+        {"another user's folder open to all",
+         [](const QByteArray& path) {
+             return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), 0777) == 0;
+         },
+         "It belongs to another user."},
+        {"another user's link to a folder",
+         [target = QFile::encodeName(elsewhere.path())](const QByteArray& path) {
+             return ::symlink(target.constData(), path.constData()) == 0;
+         },
+         "It is not a folder."},
+    };
+    for (const TakenName& c : cases)
+        expectAFreshFolderInstead(c, true);
 }
 
 TEST(TemporaryDirectoryTest, WithNoFolderToBeMadeBothReasonsAreGiven) {

@@ -14,7 +14,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -269,11 +268,11 @@ TEST_F(UpdaterTest, BackgroundCheckShowsOnlyAFoundUpdateAndLogsFailures) {
     EXPECT_TRUE(updater->lastUpdateCheckDate());
     EXPECT_EQ(warnings, QStringList{"Automatic update check failed: " + failed.failureReason});
 
-    QTest::qWait(50);
+    QApplication::processEvents();
     EXPECT_TRUE(testsupport::visibleMessageBoxes().isEmpty());
     updater = makeUpdater("/same.xml");
     EXPECT_EQ(check(*updater, false).kind, UpdateCheckResult::Kind::upToDate);
-    QTest::qWait(50);
+    QApplication::processEvents();
     EXPECT_TRUE(testsupport::visibleMessageBoxes().isEmpty());
 
     updater = makeUpdater("/newer.xml");
@@ -281,10 +280,13 @@ TEST_F(UpdaterTest, BackgroundCheckShowsOnlyAFoundUpdateAndLogsFailures) {
     QMessageBox* box = testsupport::waitForMessageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->windowModality(), Qt::NonModal);
+    // Only the found update's: a box the earlier checks showed late would be here by now.
+    EXPECT_EQ(testsupport::visibleMessageBoxes().size(), 1);
 }
 
 TEST_F(UpdaterTest, UserCheckDuringABackgroundCheckShowsItRunningAndItsResult) {
-    auto updater = makeUpdater("/silent.xml", shortDeadline);
+    // A failure, which a check in the background would only log.
+    auto updater = makeUpdater("/missing.xml");
     QSignalSpy finished(updater.get(), &Updater::checkFinished);
     updater->checkForUpdatesInBackground();
     EXPECT_TRUE(updater->isChecking());
@@ -303,7 +305,9 @@ TEST_F(UpdaterTest, UserCheckDuringABackgroundCheckShowsItRunningAndItsResult) {
     EXPECT_TRUE(finished.first().first().value<UpdateCheckResult>().userInitiated);
     QMessageBox* box = testsupport::waitForMessageBox();
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->informativeText(), QStringLiteral("The update server did not answer in time."));
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(box->informativeText(),
+              QStringLiteral("The update server answered with HTTP status 404 (Not Found)."));
     EXPECT_FALSE(visibleProgress());
 }
 
@@ -324,13 +328,16 @@ TEST_F(UpdaterTest, CancellingACheckStopsItAndShowsNothing) {
               UpdateCheckResult::Kind::cancelled);
     EXPECT_FALSE(updater->isChecking());
     EXPECT_TRUE(updater->lastUpdateCheckDate());
-    QTest::qWait(50);
+    QApplication::processEvents();
     EXPECT_FALSE(visibleProgress());
     EXPECT_TRUE(testsupport::visibleMessageBoxes().isEmpty());
 
-    // The next check runs as usual.
+    // The next check runs as usual; its box is the only one, so the cancelled check showed none
+    // later either.
     updater->setFeedURL(server.url("/same.xml"));
     EXPECT_EQ(check(*updater, true).kind, UpdateCheckResult::Kind::upToDate);
+    ASSERT_TRUE(testsupport::waitForMessageBox());
+    EXPECT_EQ(testsupport::visibleMessageBoxes().size(), 1);
 }
 
 TEST_F(UpdaterTest, DelegateChoosesTheFeedAtEveryCheck) {
