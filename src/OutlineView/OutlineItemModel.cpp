@@ -279,9 +279,9 @@ void OutlineItemModel::updateRowViews() {
         if (index.isValid() && !view_->indexWidget(index))
             installRowView(index);
     }
-    // Trimmed once they are twice what the window kept holds, so that rows kept outside it
-    // (the current and the selected rows) do not call for a trim at every update.
-    if (rowsWithViews_.size() > 2 * (4 * margin + rowsInView()) && !trimScheduled_) {
+    // Trimmed once they are more than the window kept holds and the rows the last trim kept
+    // outside it (the current and selected rows), which would not go at every update.
+    if (rowsWithViews_.size() > 4 * margin + rowsInView() + keptOutside_ && !trimScheduled_) {
         trimScheduled_ = true;
         QTimer::singleShot(0, this, &OutlineItemModel::trimRowViews);
     }
@@ -316,6 +316,7 @@ void OutlineItemModel::trimRowViews() {
         return;
     const int margin = std::max(nearRows, rowsInView());
     const QSet<QUuid> keep = rowsNearView(2 * margin);
+    keptOutside_ = 0;
     for (auto it = rowsWithViews_.begin(); it != rowsWithViews_.end();) {
         const QModelIndex index = indexForItem(*it);
         QWidget* widget = index.isValid() ? view_->indexWidget(index) : nullptr;
@@ -323,7 +324,12 @@ void OutlineItemModel::trimRowViews() {
             it = rowsWithViews_.erase(it);
             continue;
         }
-        if (keep.contains(*it) || keepsRowView(widget, index)) {
+        if (keep.contains(*it)) {
+            ++it;
+            continue;
+        }
+        if (keepsRowView(widget, index)) {
+            ++keptOutside_;
             ++it;
             continue;
         }

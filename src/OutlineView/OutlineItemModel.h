@@ -185,6 +185,7 @@ private:
     QSize rowSize_;
     bool rowViewsScheduled_ = false;
     bool trimScheduled_ = false;
+    qsizetype keptOutside_ = 0; // rows the last trim kept outside the window it keeps
     // The view as the rows near it were last given their widgets.
     std::pair<std::optional<QUuid>, int> viewSeen_;
 };
